@@ -1,0 +1,83 @@
+#pragma once
+// The global game state: everything that lives for the whole run and that
+// every part of the game reads and writes, plus the shared helpers.
+#include "app/Records.h"
+#include "platform/Picture.h"
+
+#include <QDomDocument>
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+class iniClass;
+class Sprite;
+using SpritePtr = std::shared_ptr<Sprite>;
+
+namespace Module1 {
+
+inline QString GlobalErrorMSG;
+inline QString sep;
+inline double pi = 0;
+inline std::shared_ptr<iniClass> myINI;
+inline std::array<std::shared_ptr<cPlayer>, 5> gPlayers {};
+inline std::shared_ptr<cboard> myTeeBox;
+inline std::shared_ptr<cBall> myBall;
+
+inline std::array<PicturePtr, 10> pStone {};
+inline std::array<PicturePtr, 6> pSand {};
+inline std::array<PicturePtr, 9> pHills {};
+inline std::array<PicturePtr, 9> pMisc {};
+inline std::array<PicturePtr, 17> pClipart {};
+
+// Bounds-checked picture-table lookups: a Shape outside its table gives nullptr.
+template <size_t N>
+PicturePtr pictureAt(const std::array<PicturePtr, N> &table, int shape)
+{
+    if (shape < 0 || size_t(shape) >= N)
+        return nullptr;
+    return table[size_t(shape)];
+}
+
+inline bool UseSounds = false;
+inline bool UseMusic = false;
+inline int SoundVolume = 0;
+inline int BackgroundVolume = 0;
+inline bool Use3DCubeEffect = false;
+
+inline QDomDocument xmlCourse;     // the course being played (isNull() when none)
+inline QString fGameCourse;        // path of the course file being played; empty for none
+inline int PlayerCount = 0;
+inline int CurrentPlayer = 0;
+inline int CurrentHole = 0;
+inline int Par4Course = 0;
+inline bool PlayingBuiltIn = false;
+inline int BuiltInCourseNumber = 0;
+inline bool playTestHole = false;
+inline bool openedGameForm = false;
+inline bool gFinalScoreIsUp = false;
+inline bool isNetworkGame = false;
+inline bool isNetworkMaster = false;
+inline int NetworkPlayerCount = 0;
+inline int helpPlayIndex = 0;
+inline int LastMusicIndex = 0;
+
+inline std::vector<SpritePtr> sBoards;
+inline std::vector<SpritePtr> sRocks;
+inline std::vector<SpritePtr> sSand;
+inline std::vector<SpritePtr> sHills;
+inline std::vector<SpritePtr> sMisc;
+inline std::vector<SpritePtr> sClipart;
+inline SpritePtr sBall;
+inline SpritePtr sHole;
+inline SpritePtr sScore;
+
+// Shared helpers.
+void ShowMessageBox(const QString &message, int icon);
+// Documents/"Quillmere Rira-Vira"/"Courses"; empty when "Quillmere Rira-Vira" is missing.
+QString CoursesFolderItem();
+PicturePtr Rotate90C(const PicturePtr &source);
+void ToggleSoundsUsage();
+void PlayMusic(int index);
+
+}

@@ -1,0 +1,37 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+TempFolders::TempFolders(bool ownResources)
+{
+    const QString base = m_dir.path();
+    folders.documents = base + QStringLiteral("/Documents");
+    folders.applicationSupport = base + QStringLiteral("/AppSupport");
+    folders.preferences = base + QStringLiteral("/Preferences");
+    folders.program = base + QStringLiteral("/bin");
+    folders.resources = ownResources ? base + QStringLiteral("/Resources") : QStringLiteral(VIRA_RUN_RESOURCES_DIR);
+    for (const QString &path : {folders.documents, folders.applicationSupport, folders.preferences, folders.program})
+        QDir().mkpath(path);
+    if (ownResources)
+        QDir().mkpath(folders.resources);
+    Folders::setOverrides(folders);
+}
+
+TempFolders::~TempFolders()
+{
+    Folders::clearOverrides();
+}
+
+QString fixturePath(const QString &name)
+{
+    return QStringLiteral(VIRA_FIXTURES_DIR) + u'/' + name;
+}
+
+QString readFixture(const QString &name)
+{
+    QFile file(fixturePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
