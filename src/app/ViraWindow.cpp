@@ -1,0 +1,85 @@
+#include "app/ViraWindow.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+ViraWindow::ViraWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+}
+
+ViraWindow::~ViraWindow() = default;
+
+void ViraWindow::useMenuBar(Menus::Bar bar)
+{
+    m_bar = bar;
+    setMenuBar(Menus::createMenuBar(bar, this));
+}
+
+void ViraWindow::bindMenu(const QString &name, std::function<bool()> handler)
+{
+    m_handlers.insert(name.toLower(), std::move(handler));
+}
+
+bool ViraWindow::handlesMenu(const QString &name) const
+{
+    return m_handlers.contains(name.toLower());
+}
+
+bool ViraWindow::invokeMenu(const QString &name)
+{
+    auto it = m_handlers.find(name.toLower());
+    if (it == m_handlers.end())
+        return false;
+    it.value()();
+    return true;
+}
+
+void ViraWindow::setContentSize(int width, int height)
+{
+    if (!centralWidget()) {
+        auto *content = new QWidget(this);
+        setCentralWidget(content);
+    }
+    centralWidget()->setFixedSize(width, height);
+    adjustSize();
+    setFixedSize(sizeHint());
+}
+
+void ViraWindow::centreOnScreen()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = centralWidget() ? centralWidget()->size() : this->size();
+    const int top = (area.height() - size.height()) / 2;
+    const int left = (area.width() - size.width()) / 2;
+    moveContentTo(area.left() + left, area.top() + top);
+}
+
+void ViraWindow::moveContentTo(int left, int top)
+{
+    // Place the content area (below the menu bar) at the point.
+    const int menuHeight = menuBar() && menuBar()->isVisible() ? menuBar()->sizeHint().height() : 0;
+    move(left, top - menuHeight);
+}
+
+int ViraWindow::contentLeft() const
+{
+    return centralWidget() ? centralWidget()->mapToGlobal(QPoint(0, 0)).x() : x();
+}
+
+int ViraWindow::contentTop() const
+{
+    return centralWidget() ? centralWidget()->mapToGlobal(QPoint(0, 0)).y() : y();
+}
+
+bool ViraWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Menus::updateEnabled(m_bar ? this : nullptr);
+    return QMainWindow::event(event);
+}

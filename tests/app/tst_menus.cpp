@@ -1,0 +1,101 @@
+#include "app/Menus.h"
+#include "app/ViraWindow.h"
+
+#include <QtTest>
+
+namespace {
+class HubLike : public ViraWindow
+{
+public:
+    HubLike()
+    {
+        useMenuBar(Menus::Bar::Game);
+        for (const char *name : {"mnuAbout", "mnuPlayHelp", "mnuSounds", "mnuMusic", "mnuPrefs"})
+            bindMenu(QString::fromLatin1(name), [this, name] { calls << QString::fromLatin1(name); return false; });
+    }
+    void EnableMenuItems() override
+    {
+        Menus::item(QStringLiteral("mnuScoreCard"))->setEnabled(false);
+        Menus::item(QStringLiteral("FileQuit"))->setEnabled(true);
+    }
+    QStringList calls;
+};
+
+class ManagerLike : public ViraWindow
+{
+public:
+    ManagerLike()
+    {
+        useMenuBar(Menus::Bar::Game);
+        bindMenu(QStringLiteral("mnuQuillmere"), [] { return false; });
+    }
+};
+}
+
+class TestMenus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void gameMenuOrder()
+    {
+        QMenu *game = Menus::menus(Menus::Bar::Game).at(0);
+        QStringList names;
+        for (QAction *a : game->actions())
+            names << a->objectName();
+        QCOMPARE(names, QStringList({"mnuReplaceBall", "mnuScoreCard", "mnuViewHigh", "mnuSaveMovie", "mnuDashf93",
+                                     "mnuSounds", "mnuMusic", "mnuDash3nbf", "mnuQuillmere", "mnDash4ng", "FileQuit"}));
+        QCOMPARE(Menus::item("mnuScoreCard")->menu()->actions().size(), 2);
+        QCOMPARE(Menus::item("mnuQuillmere", Menus::Bar::Game)->shortcut(), QKeySequence("Ctrl+W"));
+        QCOMPARE(Menus::item("mnuManage", Menus::Bar::Design)->shortcut(), QKeySequence("Ctrl+W"));
+        QVERIFY(Menus::item("mnuQuillmere", Menus::Bar::Design)->shortcut().isEmpty());
+    }
+
+    void enableRule_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("hub score card") << "hub" << "mnuScoreCard" << false;
+        QTest::newRow("hub quit") << "hub" << "FileQuit" << true;
+        QTest::newRow("hub help") << "hub" << "mnuPlayHelp" << true;
+        QTest::newRow("hub sounds") << "hub" << "mnuSounds" << true;
+        QTest::newRow("hub replace ball") << "hub" << "mnuReplaceBall" << false;
+        QTest::newRow("hub movie") << "hub" << "mnuSaveMovie" << false;
+        QTest::newRow("hub return") << "hub" << "mnuQuillmere" << false;
+        QTest::newRow("manager return") << "manager" << "mnuQuillmere" << true;
+        QTest::newRow("manager quit") << "manager" << "FileQuit" << false;
+        QTest::newRow("manager help") << "manager" << "mnuPlayHelp" << false;
+    }
+    void enableRule()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, item);
+        QFETCH(bool, enabled);
+        HubLike hub;
+        ManagerLike manager;
+        Menus::updateEnabled(window == "hub" ? static_cast<ViraWindow *>(&hub) : &manager);
+        QCOMPARE(Menus::item(item)->isEnabled(), enabled);
+    }
+
+    void handlersBoundWithoutCase()
+    {
+        HubLike hub;
+        QVERIFY(hub.handlesMenu("MNUSOUNDS"));
+        QVERIFY(hub.invokeMenu("mnusounds"));
+        QCOMPARE(hub.calls, QStringList({"mnuSounds"}));
+        QVERIFY(!hub.invokeMenu("mnuReplaceBall"));
+    }
+
+    void checkMarksShared()
+    {
+        HubLike a;
+        ManagerLike b;
+        Menus::item("mnuSounds")->setChecked(true);
+        QVERIFY(Menus::item("mnuSounds", Menus::Bar::Game)->isChecked());
+        Menus::item("mnuSounds")->setChecked(false);
+        QVERIFY(!Menus::item("mnuSounds")->isChecked());
+    }
+};
+
+QTEST_MAIN(TestMenus)
+#include "tst_menus.moc"
