@@ -2,17 +2,26 @@
 // The global game state: everything that lives for the whole run and that
 // every part of the game reads and writes, plus the shared helpers.
 #include "app/Records.h"
+#include "platform/Audio.h"
 #include "platform/Picture.h"
 
 #include <QDomDocument>
 #include <QString>
 #include <array>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class iniClass;
 class Sprite;
 using SpritePtr = std::shared_ptr<Sprite>;
+
+// A picture (or other object) the game needs is missing.
+class NilObjectException : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 namespace Module1 {
 
@@ -61,6 +70,7 @@ inline bool isNetworkMaster = false;
 inline int NetworkPlayerCount = 0;
 inline int helpPlayIndex = 0;
 inline int LastMusicIndex = 0;
+inline SoundPtr mMusic;            // the music track now playing (or stopped last); none at start
 
 inline std::vector<SpritePtr> sBoards;
 inline std::vector<SpritePtr> sRocks;
@@ -73,11 +83,26 @@ inline SpritePtr sHole;
 inline SpritePtr sScore;
 
 // Shared helpers.
+// The modal message box with the one button "Close Message". Icon codes: 0
+// notices and input problems, 1 errors caught by a handler, 2 a file, course
+// or connection that cannot be used.
 void ShowMessageBox(const QString &message, int icon);
-// Documents/"Quillmere Rira-Vira"/"Courses"; empty when "Quillmere Rira-Vira" is missing.
+// Documents/"Quillmere Rira-Vira"/"Courses"; the empty text when "Quillmere
+// Rira-Vira" is missing. Creates nothing. Throws std::runtime_error when there
+// is no documents folder at all.
 QString CoursesFolderItem();
+// A new picture: the source turned a quarter turn clockwise,
+// result(x, y) = source(y, h - 1 - x). Throws std::invalid_argument for a null source.
 PicturePtr Rotate90C(const PicturePtr &source);
+// Applies the check mark of "Sounds" to UseSounds and stores it.
 void ToggleSoundsUsage();
+// Requests music track `index` (0 opening, 1-6 holes, 7 ending, anything else
+// silence). Returns at once; the request runs on the main loop after the
+// current event, in the order of requests (see cMusicThread).
 void PlayMusic(int index);
+// Runs the music requests that are waiting, now. Long loops that hold the
+// event loop (ball motion, replays, transitions, picture turning) call this
+// on each pass so the music keeps up; it costs nothing when none wait.
+void YieldToMusic();
 
 }
