@@ -1,0 +1,138 @@
+#include "game/physics/Bounce.h"
+
+#include "app/Records.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace Bounce {
+
+double reflect(double angle, double normal)
+{
+    double incoming = angle + 3.14;
+    if (incoming > 6.28)
+        incoming = incoming - 6.28;
+    double result;
+    if (incoming <= normal) {
+        result = normal + (normal - incoming);
+        if (result > 6.28)
+            result = result - 6.28;
+    } else {
+        result = normal - (incoming - normal);
+        if (result < 0)
+            result = result + 6.28;
+    }
+    return result;
+}
+
+double straightBack(double angle)
+{
+    double back = angle + 3.14;
+    if (back > 6.28)
+        back = back - 6.28;
+    return back;
+}
+
+bool isDegenerateWall(const cboard &wall)
+{
+    return wall.EndX == wall.StartX && wall.EndY == wall.StartY;
+}
+
+double wallNormal(const cboard &wall)
+{
+    // Int32 differences, double quotient: a vertical wall divides by zero and
+    // gives +/- infinity, whose arctangent is +/- pi/2.
+    const int dy = wall.EndY - wall.StartY;
+    const int dx = wall.EndX - wall.StartX;
+    return std::atan(double(dy) / double(dx)) + 1.57;
+}
+
+Slope hillSlope(int shape)
+{
+    switch (shape) {
+    case 1: return {std::cos(Pi / 2) * 0.035, std::sin(Pi / 2) * 0.035 * (-1.0)};
+    case 2: return {std::cos(Pi / 2) * 0.035, std::sin(Pi / 2) * 0.035};
+    case 3: return {std::sin(1.57) * 0.035, std::cos(1.57) * 0.035};
+    case 4: return {std::sin(1.57) * 0.035 * (-1.0), std::cos(1.57) * 0.035};
+    case 5: return {std::cos(Pi / 4) * 0.035, std::sin(Pi / 4) * 0.035 * (-1.0)};
+    case 6: return {std::cos(Pi / 4) * 0.035, std::sin(Pi / 4) * 0.035};
+    case 7: return {std::sin(2.355) * 0.035 * (-1.0), std::cos(2.355) * 0.035 * (-1.0)};
+    case 8: return {std::sin(2.355) * 0.035 * (-1.0), std::cos(2.355) * 0.035};
+    default: return {0, 0};
+    }
+}
+
+double laserBoxNormal(double angle, int bx, int by, int ox, int oy)
+{
+    double a = angle;
+    if (a < 0)
+        a = a + 6.28;
+    if (a > 6.28)
+        a = a - 6.28;
+    const int dx = ox - bx;
+    const int dy = oy - by;
+
+    // The box is 20 pixels wide; the tests split it at its middle, strictly
+    // on some rows and inclusively on others.
+    bool left, top;
+    if (a >= 0 && a < 1.57) {
+        left = bx < ox + 10;
+        top = by < oy + 10;
+        if (left && top) return dx < dy ? 1.57 : -3.14;
+        if (top) return -1.57;
+        if (left) return 1.57;
+        return 0;
+    }
+    if (a >= 1.57 && a < 3.14) {
+        left = bx <= ox + 10;
+        top = by <= oy + 10;
+        if (left && top) return 1.57;
+        if (top) return dx < dy ? -1.57 : 1.57;
+        if (left) return 0;
+        return 1.57;
+    }
+    if (a >= 3.14 && a < 4.71) {
+        left = bx <= ox + 10;
+        top = by < oy + 10;
+        if (left && top) return 0;
+        if (top) return 3.14;
+        if (left) return -1.57;
+        return dx < dy ? 1.57 : -1.57;
+    }
+    if (a >= 4.71 && a < 6.29) {
+        left = bx <= ox + 10;
+        top = by <= oy + 10;
+        if (left && top) return dx < dy ? 1.57 : -1.57;
+        if (top) return 0;
+        return 1.57;
+    }
+    return 0;
+}
+
+Kick kick(int bx, int by, int ox, int oy)
+{
+    Kick k;
+    if (!(ox < bx + 5 && bx < ox + 35 && oy < by + 5 && by < oy + 35))
+        return k;
+    k.fires = true;
+    const int dx = std::abs(ox - bx);
+    const int dy = std::abs(oy - by);
+    if (dx < 20 && dy < 20) {
+        k.setX = true;
+        k.position = ox - 10;
+        k.angle = Pi;
+    } else if (dx < 20) {
+        k.position = oy + 40;
+        k.angle = Pi / 2;
+    } else if (dy < 20) {
+        k.position = oy - 10;
+        k.angle = Pi + Pi / 2;
+    } else {
+        k.setX = true;
+        k.position = ox + 40;
+        k.angle = 0;
+    }
+    return k;
+}
+
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The geometry of the ball's bounces, with the game's own constants. Angles
+// are radians, 0 pointing right and growing clockwise on the screen (y grows
+// downwards). Several rules use the rounded literals 1.57, 3.14 and 6.28 on
+// purpose: the feel of the game depends on them, so they are kept as written.
+class cboard;
+
+namespace Bounce {
+
+// Exact pi, for the rules that turn the ball by true right angles.
+constexpr double Pi = 3.141592653589793;
+
+// The mirror rule shared by walls, hard hazards and laser boxes: the ball's
+// direction reflected about the face whose normal angle is `normal`.
+double reflect(double angle, double normal);
+
+// The direction straight back the way the ball came (Angle + 3.14, wrapped once).
+double straightBack(double angle);
+
+// The normal of a wall between its two end points. A vertical wall gives the
+// arctangent of an infinite slope; a wall of zero length has no normal (NaN),
+// see isDegenerateWall.
+double wallNormal(const cboard &wall);
+bool isDegenerateWall(const cboard &wall);
+
+// The push of a hill of the given kind per physics step (x right, y down).
+struct Slope {
+    double x = 0;
+    double y = 0;
+};
+Slope hillSlope(int shape);
+
+// The side of a laser box the ball bounces off, as a normal angle, from the
+// ball's direction and the two sprites' top-left corners.
+double laserBoxNormal(double angle, int bx, int by, int ox, int oy);
+
+// Where a kicker fires the ball out of, from the two sprites' top-left corners.
+struct Kick {
+    bool fires = false;   // the ball's corner lies inside the kicker's box
+    bool setX = false;    // which coordinate of the ball is set
+    double position = 0;  // the new RealX or RealY
+    double angle = 0;
+};
+Kick kick(int bx, int by, int ox, int oy);
+
+}
