@@ -1,0 +1,142 @@
+#pragma once
+// The game window's playing field, without the window: the 500 x 400 sprite
+// surface, the round's fixed sprites, grass backdrops and golfer poses, the
+// hole's object lists, and the set-up that lays a hole of the course being
+// played out on the field.
+//
+// The game window owns one PlayingField, shows `SpriteSurface1` through a
+// SpriteView and wires its controls to the hooks below. Members carry the
+// game window's own names, so the window's code reads as the rules are told:
+//
+//   myBoards, myRocks, mySand, myHills, myMisc, myClipart
+//       the hole's object lists; entry i of each is the same object as entry
+//       i of Module1::sBoards, sRocks, sSand, sHills, sMisc, sClipart.
+//   myMiscPictIndex   animation frame (from 1) of each animated object;
+//                     always one entry per entry of myMisc.
+//   sMat, sText, sLine, sOOB, sPBar, sTurbo
+//                     tee mat, hole-text box, aim line, out-of-bounds/water
+//                     banner, power bar, turbo indicator.
+//   myText            the hole's text as stored.
+//   FirstTextLoadBug  skips the hole text once in a test play (set true when
+//                     the window opens and by the designer's test play).
+//   StaticText2       the par label's text, set by every hole set-up.
+//   mGrass, mGrassIndex   the four grass backdrops (1 to 4) and the chosen one.
+//   pGolfer           golfer poses [pose 0-4][player slot 0-3], masks applied
+//                     as the pictures' alpha.
+//   PopupMenu2        the hidden hole selector: its rows and ListIndex;
+//                     assigning ListIndex (setPopupMenu2ListIndex) runs
+//                     PopupMenu2_Change synchronously, every time.
+//   Timer1            removes the out-of-bounds banner 3.5 s after a penalty.
+//
+// The ball, cup and score banner sprites and the sprite lists are Module1
+// globals (sBall, sHole, sScore, sBoards, ...).
+#include "app/Records.h"
+#include "platform/Picture.h"
+#include "platform/SpriteSurface.h"
+
+#include <QDomElement>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+class PlayingField
+{
+public:
+    PlayingField();
+    ~PlayingField();
+    PlayingField(const PlayingField &) = delete;
+    PlayingField &operator=(const PlayingField &) = delete;
+
+    // ---- The field ---------------------------------------------------------
+    SpriteSurface SpriteSurface1 {500, 400};
+
+    // ---- The hole's object lists --------------------------------------------
+    std::vector<std::shared_ptr<cboard>> myBoards;
+    std::vector<std::shared_ptr<cboard>> myRocks;
+    std::vector<std::shared_ptr<cboard>> mySand;
+    std::vector<std::shared_ptr<cboard>> myHills;
+    std::vector<std::shared_ptr<cboard>> myMisc;
+    std::vector<std::shared_ptr<cboard>> myClipart;
+    std::vector<int> myMiscPictIndex;
+
+    // ---- Sprites of the window (the rest are Module1 globals) ---------------
+    SpritePtr sMat;
+    SpritePtr sText;
+    SpritePtr sLine;
+    SpritePtr sOOB;
+    SpritePtr sPBar;
+    SpritePtr sTurbo;
+
+    QString myText;
+    bool FirstTextLoadBug = true;
+    QString StaticText2;
+
+    // ---- Round pictures -----------------------------------------------------
+    std::array<PicturePtr, 5> mGrass {};
+    int mGrassIndex = 0;
+    std::array<std::array<PicturePtr, 5>, 6> pGolfer {};
+
+    // ---- Hole selector ------------------------------------------------------
+    static constexpr int HoleCount = 18;
+    // "Hole #1" to "Hole #18".
+    static QStringList PopupMenu2Rows();
+    int PopupMenu2ListIndex() const { return m_listIndex; }
+    // Assigns the selector's ListIndex (-1 to 17; other values are ignored)
+    // and builds the hole, also when the value does not change.
+    void setPopupMenu2ListIndex(int index);
+
+    // ---- Operations ---------------------------------------------------------
+    // The hole set-up: builds hole ListIndex + 1 of Module1::xmlCourse.
+    // Reports its own failures ("Error changing hole") and never throws.
+    void PopupMenu2_Change();
+    // Once per round, before the first hole: the fixed sprites, backdrops and
+    // golfer poses. Reports its own failures ("Error loading graphics.").
+    void LoadGraphics();
+    // A 32-bit copy of pic, white transparent; throws for a missing picture.
+    static PicturePtr p2tx(const PicturePtr &pic);
+    // Draws wall myBoards[index] into g relative to (x0, y0); a negative index
+    // draws nothing; an index past the list or no context throws.
+    void DrawBoard(QPainter *g, int index, int x0, int y0);
+    // Puts the ball sprite on a random spot of the tee area, in the current
+    // player's colour. Throws when there is no ball sprite or ball picture.
+    void PlaceBall();
+    // After each move of the ball: out of the field costs a stroke, shows the
+    // banner and puts the ball back just inside.
+    void Check4BallOffBoard();
+    void Timer1_Action();
+    // Draws the current golfer pose into the golfer panel (through AniGolfer).
+    void Canvas2_Paint(QPainter *g);
+    // The end of a round: closes the field's sprites.
+    void CleanUpAfterGame();
+    // Hands the cube view its starting front face (a black 500 x 400 picture)
+    // through the cubeFrontFace hook; nothing happens until the cube view
+    // sets that hook.
+    void setUpCubeFrontFace();
+
+    QTimer Timer1;
+
+    // ---- Hooks the game window fills --------------------------------------
+    std::function<void()> UpdatePlayerInfo;                // shows strokes and name
+    std::function<void(QPainter *)> AniGolfer;             // draws the golfer pose
+    std::function<void(const PicturePtr &)> cubeFrontFace; // the cube view's front face
+    std::function<void()> onOutOfBoundsStroke;             // after the out-of-bounds penalty stroke
+    std::function<void(int)> onPopupMenu2ListIndex;        // the selector's ListIndex was assigned
+
+private:
+    void buildHole(const QDomElement &hole);
+    void buildWalls(const QDomElement &container);
+    void buildRocks(const QDomElement &container);
+    void buildSand(const QDomElement &container);
+    void buildHills(const QDomElement &container);
+    void buildMisc(const QDomElement &container);
+    void buildClipart(const QDomElement &container);
+    void buildHoleText(const QDomElement &hole);
+    void loadGraphics();
+
+    int m_listIndex = -1;
+};
