@@ -1,13 +1,9 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/App.h"
+#include "app/FileTypes.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillmere Rira-Vira"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quillmere Rira-Vira"));
-    window.resize(640, 480);
-    window.show();
-    return app.exec();
+    FileTypes::_Initialize();
+    App app(argc, argv);
+    return app.run();
 }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <memory>
 
 namespace {
@@ -81,6 +82,12 @@ private:
             action->setCheckable(spec.checkable);
             const QString name = QString::fromLatin1(spec.name);
             QObject::connect(action, &QAction::triggered, action, [name, action] {
+                // Qt flips a check item before it reports the choice; the
+                // handlers flip the check mark themselves, so undo Qt's flip.
+                if (action->isCheckable()) {
+                    const QSignalBlocker block(action);
+                    action->setChecked(!action->isChecked());
+                }
                 if (ViraWindow *front = Menus::frontWindow()) {
                     Menus::updateEnabled(front);
                     if (action->isEnabled())

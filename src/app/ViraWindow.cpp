@@ -62,9 +62,12 @@ void ViraWindow::centreOnScreen()
 
 void ViraWindow::moveContentTo(int left, int top)
 {
-    // Place the content area (below the menu bar) at the point.
-    const int menuHeight = menuBar() && menuBar()->isVisible() ? menuBar()->sizeHint().height() : 0;
-    move(left, top - menuHeight);
+    // Place the content area (below the menu bar) at the point. menuWidget()
+    // rather than menuBar(): the latter would make a menu bar where none is.
+    // The geometry excludes the window frame, so decorations do not shift it.
+    QWidget *bar = menuWidget();
+    const int menuHeight = bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
+    setGeometry(QRect(QPoint(left, top - menuHeight), size()));
 }
 
 int ViraWindow::contentLeft() const

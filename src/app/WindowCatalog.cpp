@@ -2,7 +2,20 @@
 // line here when it lands.
 #include "app/WindowRegistry.h"
 
+#include "app/frmQuillmere.h"
+
 namespace WindowRegistry {
+
+namespace {
+template <class T>
+void showWindow()
+{
+    T *window = T::instance();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+}
 
 void registerAll()
 {
@@ -10,6 +23,7 @@ void registerAll()
     if (done)
         return;
     done = true;
+    add(QStringLiteral("frmQuillmere"), showWindow<frmQuillmere>);
 }
 
 }

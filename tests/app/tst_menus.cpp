@@ -10,8 +10,16 @@ public:
     HubLike()
     {
         useMenuBar(Menus::Bar::Game);
-        for (const char *name : {"mnuAbout", "mnuPlayHelp", "mnuSounds", "mnuMusic", "mnuPrefs"})
+        for (const char *name : {"mnuAbout", "mnuPlayHelp", "mnuMusic", "mnuPrefs"})
             bindMenu(QString::fromLatin1(name), [this, name] { calls << QString::fromLatin1(name); return false; });
+        // Like the real handlers, this one flips its check mark itself.
+        bindMenu("mnuSounds", [this] {
+            calls << "mnuSounds";
+            QAction *item = Menus::item("mnuSounds");
+            item->setChecked(!item->isChecked());
+            return false;
+        });
+        setContentSize(100, 100);
     }
     void EnableMenuItems() override
     {
@@ -27,9 +35,32 @@ public:
     ManagerLike()
     {
         useMenuBar(Menus::Bar::Game);
-        bindMenu(QStringLiteral("mnuQuillmere"), [] { return false; });
+        bindMenu(QStringLiteral("mnuQuillmere"), [this] { calls << "mnuQuillmere"; return false; });
+        setContentSize(100, 100);
     }
+    QStringList calls;
 };
+
+class DesignerLike : public ViraWindow
+{
+public:
+    DesignerLike()
+    {
+        useMenuBar(Menus::Bar::Design);
+        for (const char *name : {"mnuManage", "mnuQuillmere", "mnuSave"})
+            bindMenu(QString::fromLatin1(name), [this, name] { calls << QString::fromLatin1(name); return false; });
+        setContentSize(100, 100);
+    }
+    QStringList calls;
+};
+
+template <class W>
+bool showInFront(W &window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
 }
 
 class TestMenus : public QObject
@@ -84,6 +115,37 @@ private slots:
         QVERIFY(hub.invokeMenu("mnusounds"));
         QCOMPARE(hub.calls, QStringList({"mnuSounds"}));
         QVERIFY(!hub.invokeMenu("mnuReplaceBall"));
+    }
+
+    // Choosing a check item runs its handler once, and the handler's flip is
+    // the only one (Qt's own automatic flip is undone).
+    void checkItemFlipsOnce()
+    {
+        HubLike hub;
+        QVERIFY(showInFront(hub));
+        QAction *sounds = Menus::item("mnuSounds");
+        sounds->setChecked(false);
+        sounds->trigger();
+        QVERIFY(sounds->isChecked());
+        QCOMPARE(hub.calls, QStringList({"mnuSounds"}));
+        sounds->trigger();
+        QVERIFY(!sounds->isChecked());
+    }
+
+    // The same shortcut belongs to a different item in each bar.
+    void shortcutsFollowTheFrontWindow()
+    {
+        ManagerLike manager;
+        QVERIFY(showInFront(manager));
+        QTest::keyClick(&manager, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(manager.calls, QStringList({"mnuQuillmere"}));
+        manager.hide();
+
+        DesignerLike designer;
+        QVERIFY(showInFront(designer));
+        QTest::keyClick(&designer, Qt::Key_W, Qt::ControlModifier);
+        QTest::keyClick(&designer, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(designer.calls, QStringList({"mnuManage", "mnuSave"}));
     }
 
     void checkMarksShared()
