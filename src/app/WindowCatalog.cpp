@@ -3,6 +3,10 @@
 #include "app/WindowRegistry.h"
 
 #include "app/frmQuillmere.h"
+#include "windows/frmAbout.h"
+#include "windows/frmDesignHelp.h"
+#include "windows/frmPlayHelp.h"
+#include "windows/frmPrefs.h"
 
 namespace WindowRegistry {
 
@@ -24,6 +28,10 @@ void registerAll()
         return;
     done = true;
     add(QStringLiteral("frmQuillmere"), showWindow<frmQuillmere>);
+    add(QStringLiteral("frmPrefs"), showWindow<frmPrefs>);
+    add(QStringLiteral("frmPlayHelp"), showWindow<frmPlayHelp>);
+    add(QStringLiteral("frmDesignHelp"), showWindow<frmDesignHelp>);
+    add(QStringLiteral("frmAbout"), showWindow<frmAbout>);
 }
 
 }
