@@ -231,6 +231,12 @@ void sandTrap(QPainter &p, const QRectF &r, unsigned seed)
     p.setPen(QPen(QColor(0x9a, 0x76, 0x3a), qMax(0.8, r.height() * 0.03)));
     p.drawPath(shape);
     p.setClipPath(shape);
+    // A hollow: its top-left inner wall lies in shade, its bottom-right catches the light.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x8a, 0x66, 0x2a, 90), qMax(2.0, r.height() * 0.12)));
+    p.drawPath(shape.translated(qMax(1.5, r.width() * 0.04), qMax(1.5, r.height() * 0.06)));
+    p.setPen(QPen(QColor(0xff, 0xf8, 0xe0, 110), qMax(1.5, r.height() * 0.08)));
+    p.drawPath(shape.translated(-qMax(1.0, r.width() * 0.03), -qMax(1.0, r.height() * 0.04)));
     Noise noise(seed + 3);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < int(r.width() * r.height() / 9); ++i) {

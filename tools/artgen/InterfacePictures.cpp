@@ -440,7 +440,7 @@ void designIcon(QPainter &p, const QRectF &r)
 void hostIcon(QPainter &p, const QRectF &r)
 {
     // A clubhouse sending out waves.
-    const QRectF house(r.left() + 10, r.top() + 26, 34, 30);
+    const QRectF house(r.left() + 10, r.top() + 30, 34, 28);
     QPainterPath walls;
     walls.addRect(house);
     shaded(p, walls, QColor(0xf0, 0xe2, 0xc4), 1.4);
@@ -451,7 +451,7 @@ void hostIcon(QPainter &p, const QRectF &r)
     roof.closeSubpath();
     shaded(p, roof, Pal::red, 1.4);
     shadedRoundRect(p, QRectF(house.center().x() - 5, house.bottom() - 14, 10, 14), 2, Pal::woodDark, 1.0);
-    flag(p, QPointF(house.center().x(), house.top() - 15), 12, Pal::gold);
+    flag(p, QPointF(house.center().x(), house.top() - 15), 10, Pal::gold);
     p.save();
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 3; ++i) {
