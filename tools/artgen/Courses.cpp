@@ -116,9 +116,9 @@ QList<Hole> standardCourse()
         {2, {245, 40}, {230, 330}, tallRect, {}, {}, {{North, 210, 150}}, {}, {{Pine, 60, 150}}, QStringLiteral("Straight up the hill.")},
         {3, {430, 60}, {40, 40}, square + QList<QLine>{QLine(246, 0, 246, 300)}, {}, {}, {},
          {{PipeIn, 150, 330}, {PipeOut, 330, 330}}, {}, QStringLiteral("Take the pipe or go around.")},
-        {3, eastCup, westTee, square, {}, {}, {}, {{Water, 200, 150}}, {{Elephant, 380, 300}}, QStringLiteral("Splashing water ahead.")},
+        {3, eastCup, westTee, square, {}, {}, {}, {{Water, 200, 150}}, {{Elephant, 400, 20}}, QStringLiteral("Splashing water ahead.")},
         {4, eastCup, westTee, square, {}, {}, {}, {{LaserBox, 300, 150}, {LaserBox, 300, 230}, {LaserPost, 150, 60}},
-         {{Castle, 370, 300}}, QStringLiteral("Hit the post to switch off the lasers!")},
+         {{Castle, 380, 16}}, QStringLiteral("Hit the post to switch off the lasers!")},
     };
 }
 
@@ -141,7 +141,7 @@ QList<Hole> proCourse()
          QStringLiteral("Kick it onto the bridge.")},
         {3, eastCup, westTee, square, {}, {{SandC, 200, 60}, {SandC, 200, 290}}, {{West, 260, 160}}, {{Gopher, 380, 120}, {Gopher, 380, 260}}, {},
          QStringLiteral("Gophers guard the green.")},
-        {4, {430, 60}, {40, 320}, square + QList<QLine>{QLine(160, 0, 160, 290), QLine(330, 100, 330, 392)}, {}, {}, {}, {}, {{Lion, 400, 300}},
+        {4, {430, 60}, {40, 320}, square + QList<QLine>{QLine(160, 0, 160, 290), QLine(330, 100, 330, 392)}, {}, {}, {}, {}, {{Lion, 20, 20}},
          QStringLiteral("Zigzag through the lion's den.")},
         {3, eastCup, westTee, square, {{BridgeV, 230, 150}}, {{Pond, 225, 40}, {Pond, 225, 290}}, {}, {}, {},
          QStringLiteral("Bridge over troubled water.")},
@@ -155,10 +155,10 @@ QList<Hole> proCourse()
          QStringLiteral("Rolling hills.")},
         {4, eastCup, westTee, square, {{LogV, 150, 150}, {LogV, 340, 150}}, {}, {}, {{Kicker, 220, 60}, {Kicker, 220, 300}}, {{Flytrap, 420, 20}},
          QStringLiteral("Kickers and logs.")},
-        {4, {245, 40}, {230, 330}, tallRect, {}, {{SandB, 170, 200}}, {}, {{Water, 200, 60}, {Spinner, 280, 220}}, {{Tree, 40, 40}, {Windmill, 400, 280}},
+        {4, {245, 40}, {230, 330}, tallRect, {}, {{SandB, 170, 200}}, {}, {{Water, 200, 60}, {Spinner, 280, 220}}, {{Tree, 40, 40}, {Windmill, 410, 100}},
          QStringLiteral("A narrow climb past the fountain.")},
         {5, eastCup, westTee, square, {{BrickH, 150, 100}, {BrickH, 150, 300}}, {{Pond, 330, 40}}, {{East, 60, 300}},
-         {{Gopher, 260, 190}, {LaserBox, 380, 170}, {LaserBox, 380, 230}, {LaserPost, 300, 340}}, {{CowSkull, 40, 20}},
+         {{Gopher, 260, 190}, {LaserBox, 380, 170}, {LaserBox, 380, 230}, {LaserPost, 200, 340}}, {{CowSkull, 40, 20}},
          QStringLiteral("The grand finale!")},
     };
 }

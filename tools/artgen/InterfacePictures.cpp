@@ -81,7 +81,7 @@ void teeMat(QPainter &p, const QRectF &r, bool markers)
         const qreal m = r.width() * 0.09;
         for (const QPointF &c : {QPointF(r.left() + r.width() * 0.25, r.top() + r.height() * 0.22),
                                  QPointF(r.right() - r.width() * 0.25, r.top() + r.height() * 0.22)})
-            shadedEllipse(p, QRectF(c.x() - m, c.y() - m, 2 * m, 2 * m), Pal::red, 0.7);
+            shadedEllipse(p, QRectF(c.x() - m, c.y() - m, 2 * m, 2 * m), Pal::gold, 0.7);
     }
 }
 
