@@ -107,15 +107,17 @@ AVCodecContext *openEncoder(const AVCodec *codec, int width, int height, AVRatio
     context->framerate = rate;
     context->sample_aspect_ratio = AVRational{1, 1};
     context->pix_fmt = pixelFormatFor(codec);
-    if (codec->capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_SLICE_THREADS))
-        context->thread_count = 0; // as many as the machine has
+    // H.264 at this size is quickest on one thread (no hand-over between
+    // frame threads, no stall when the machine is busy); the intra-only
+    // encoders (PNG, ProRes, ...) gain from a thread per core.
+    context->thread_count = codec->id == AV_CODEC_ID_H264 ? 1 : 0;
     if (globalHeader)
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
     AVDictionary *options = nullptr;
     const QByteArray name(codec->name);
     if (name == "libx264") {
-        av_dict_set(&options, "preset", "veryfast", 0);
+        av_dict_set(&options, "preset", "superfast", 0);
         av_dict_set(&options, "crf", "20", 0);
     } else if (codec->id == AV_CODEC_ID_MPEG4 || codec->id == AV_CODEC_ID_MJPEG) {
         context->flags |= AV_CODEC_FLAG_QSCALE;

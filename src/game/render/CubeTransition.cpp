@@ -31,6 +31,15 @@ const Turns &turns()
     return t;
 }
 
+// Cube faces are whole pictures of the field: drawn opaque, whatever their
+// white-transparency setting, so no white area turns into the background.
+PicturePtr opaque(const PicturePtr &pic)
+{
+    if (!pic || pic->transparent() == 0)
+        return pic;
+    return Picture::fromImage(pic->image());
+}
+
 Object3DPtr newFace()
 {
     auto object = std::make_shared<Object3D>();
@@ -86,7 +95,7 @@ void Mod3D::SetFrontFace(const PicturePtr &pic)
     const Fit fit = fitFor(pic->width(), pic->height(), m_view);
     placeCamera(fit);
     m_view.Yon = int(fit.distance * 2.5);
-    FaceObject->AddShapePictureWithMask(pic, nullptr, fit.scale, -1);
+    FaceObject->AddShapePictureWithMask(opaque(pic), nullptr, fit.scale, -1);
     FaceObject->Orientation = Orientation3D::between(turns().rest, turns().rest, 0.0);
     m_view.Update();
 }
@@ -102,9 +111,9 @@ void Mod3D::prepareTurn(const PicturePtr &fromPic, const PicturePtr &toPic, int 
 
     const Fit fit = fitFor(fromPic->width(), fromPic->height(), m_view);
     placeCamera(fit);
-    FaceObject->AddShapePictureWithMask(fromPic, nullptr, fit.scale, -1);
+    FaceObject->AddShapePictureWithMask(opaque(fromPic), nullptr, fit.scale, -1);
     if (toPic)
-        SideObject->AddShapePictureWithMask(toPic, nullptr, fit.scale, -1);
+        SideObject->AddShapePictureWithMask(opaque(toPic), nullptr, fit.scale, -1);
 
     const Turns &t = turns();
     FaceObject->Orientation = t.rest;

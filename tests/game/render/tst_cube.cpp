@@ -181,7 +181,12 @@ private slots:
         cube.Run(gradient(1), gradient(2), 0, true, 1.0);
         std::weak_ptr<Object3D> staleSide = cube.SideObject;
 
+        // Its white text box shows white even when white is transparent elsewhere.
         const PicturePtr finished = gradient(180);
+        for (int y = 300; y < 360; ++y)
+            for (int x = 280; x < 480; ++x)
+                finished->setPixel(x, y, qRgb(255, 255, 255));
+        finished->setTransparent(1);
         cube.SetFrontFace(finished);
         QVERIFY(staleSide.expired());
         QCOMPARE(view.Objects.Count(), 1);
