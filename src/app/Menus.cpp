@@ -52,6 +52,10 @@ protected:
             auto *key = static_cast<QKeyEvent *>(event);
             if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
                 Menus::refresh();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            // A press on a window's menu bar makes that window the one in front.
+            if (auto *bar = qobject_cast<QMenuBar *>(watched))
+                Menus::noteFront(qobject_cast<ViraWindow *>(bar->window()));
         }
         return QObject::eventFilter(watched, event);
     }
@@ -221,11 +225,26 @@ void updateEnabled(ViraWindow *front)
     front->EnableMenuItems();
 }
 
+namespace {
+QPointer<ViraWindow> g_lastFront;
+}
+
+void noteFront(ViraWindow *window)
+{
+    if (window)
+        g_lastFront = window;
+}
+
 ViraWindow *frontWindow()
 {
-    auto *window = qobject_cast<ViraWindow *>(QApplication::activeWindow());
-    if (window && window->menuBarKind())
-        return window;
+    if (QWidget *active = QApplication::activeWindow()) {
+        auto *window = qobject_cast<ViraWindow *>(active);
+        return window && window->menuBarKind() ? window : nullptr;
+    }
+    // Nothing is active (no window manager, or the game is in the background):
+    // the window whose menu bar was used, or that was shown or activated, last.
+    if (g_lastFront && g_lastFront->isVisible() && g_lastFront->menuBarKind())
+        return g_lastFront.data();
     return nullptr;
 }
 

@@ -35,8 +35,13 @@ QMenuBar *createMenuBar(Bar bar, QWidget *parent);
 // window handles, then the front window's own enable step. `front` may be
 // nullptr (no game window in front: everything stays disabled).
 void updateEnabled(ViraWindow *front);
-// The window in front that shows a menu bar, or nullptr.
+// The window in front that shows a menu bar, or nullptr: the active window;
+// when no window is active, the one shown, activated or whose menu bar was
+// pressed last (while it is visible).
 ViraWindow *frontWindow();
+// Records a window as the one in front (ViraWindow does this on show and
+// activation).
+void noteFront(ViraWindow *window);
 // Runs the enable rule for the window in front.
 void refresh();
 

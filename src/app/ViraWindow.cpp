@@ -82,7 +82,11 @@ int ViraWindow::contentTop() const
 
 bool ViraWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
+        Menus::noteFront(this);
         Menus::updateEnabled(m_bar ? this : nullptr);
+    } else if (event->type() == QEvent::Show) {
+        Menus::noteFront(this);
+    }
     return QMainWindow::event(event);
 }

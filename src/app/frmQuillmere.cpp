@@ -37,8 +37,9 @@ QToolButton *makeBevelButton(QWidget *parent, const QString &caption, const QRec
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(false);
     button->setFocusPolicy(Qt::NoFocus);
+    // The system font at 12 (pixels, as the hub's layout counts them).
     QFont font = button->font();
-    font.setPointSize(12);
+    font.setPixelSize(12);
     button->setFont(font);
     button->setGeometry(geometry);
     return button;
