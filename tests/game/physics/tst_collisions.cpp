@@ -1,0 +1,491 @@
+// Each family of course object against the ball: hard hazards, soft hazards
+// and water, hills, and the animated objects with the lasers.
+#include "PhysicsTable.h"
+
+#include <QtTest>
+
+class TestCollisions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hardHazards_data();
+    void hardHazards();
+    void sameRockTwice();
+    void logsAndRocksTurnAtRandom();
+    void sand_data();
+    void sand();
+    void sandSoundOncePerEntry();
+    void shotIntoWater();
+    void hills_data();
+    void hills();
+    void spinnerPad();
+    void spinnerSoundOnReentry();
+    void kicker_data();
+    void kicker();
+    void gopher();
+    void pipes();
+    void animatedWater();
+    void laserPost();
+    void laserBox();
+};
+
+// The event for an object, with the ball at (bx, by) after a step from (lx, ly).
+static void touch(PhysicsTable &t, const SpritePtr &object, int bx, int by, int lx, int ly)
+{
+    t.ballSprite().X = bx;
+    t.ballSprite().Y = by;
+    t.ball().RealX = bx + 0.25;
+    t.ball().RealY = by + 0.25;
+    t.shot().myLastBallx = lx;
+    t.shot().myLastBallY = ly;
+    t.motion->SpriteSurface1_Collision(object.get(), Module1::sBall.get());
+}
+
+void TestCollisions::hardHazards_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("bx"); // ball corner relative to the hazard's corner (200, 200)
+    QTest::addColumn<int>("by");
+    QTest::addColumn<int>("lastX"); // relative position before the step
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<bool>("turbo");
+    QTest::addColumn<double>("angleAfter");
+    QTest::addColumn<double>("speedAfter");
+    QTest::addColumn<QString>("sound"); // empty: the ball passes
+    QTest::addColumn<int>("lastrockhit");
+    const double down = 1.0;
+    // bricks: a 10-pixel band decides the face
+    QTest::newRow("brick1 from above") << 3 << 20 << -8 << 20 << down << 2.0 << false << 5.28 << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick1 at its top edge: an end") << 3 << -5 << 0 << -8 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick1 at top + 10: an end") << 3 << -5 << 10 << -8 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick2 from the left") << 4 << -8 << 20 << -10 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick2 within its band: an end") << 4 << 5 << -8 << 5 << down << 2.0 << false << 5.28 << 1.6 << "HitRock" << 0;
+    QTest::newRow("turbo loss") << 3 << 20 << -8 << 20 << down << 0.3 << true << 5.28 << 0.167 << "HitRock" << 0;
+    QTest::newRow("slow ball stops") << 3 << 20 << -8 << 20 << down << 0.3 << false << 5.28 << -0.1 << "HitRock" << 0;
+    // bridge1: lane from +12 to +32 inclusive
+    QTest::newRow("bridge1 lane, left bound") << 8 << 12 << 30 << 12 << down << 2.0 << false << down << 2.0 << "" << 5;
+    QTest::newRow("bridge1 lane, right bound") << 8 << 32 << 30 << 32 << down << 2.0 << false << down << 2.0 << "" << 5;
+    QTest::newRow("bridge1 railing side") << 8 << 0 << 30 << -3 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitWall" << -1;
+    QTest::newRow("bridge1 end, came along the lane") << 8 << 40 << -7 << 20 << down << 2.0 << false << Bounce::reflect(down, 3.14) << 1.6 << "HitWall" << -1;
+    QTest::newRow("bridge1 end, came from aside") << 8 << 40 << -7 << 40 << down << 2.0 << false << 5.28 << 1.6 << "HitWall" << -1;
+    // bridge2: lane strictly between +12 and +32
+    QTest::newRow("bridge2 lane") << 9 << 30 << 20 << 26 << 0.0 << 2.0 << false << 0.0 << 2.0 << "" << 5;
+    QTest::newRow("bridge2 at +12 is a railing") << 9 << 30 << 12 << 26 << down << 2.0 << false << 5.28 << 1.6 << "HitWall" << -1;
+    QTest::newRow("bridge2 at +32 is a railing") << 9 << 30 << 32 << 26 << down << 2.0 << false << 5.28 << 1.6 << "HitWall" << -1;
+}
+
+void TestCollisions::hardHazards()
+{
+    QFETCH(int, shape);
+    QFETCH(int, bx);
+    QFETCH(int, by);
+    QFETCH(int, lastX);
+    QFETCH(double, angle);
+    QFETCH(double, speed);
+    QFETCH(bool, turbo);
+    QFETCH(double, angleAfter);
+    QFETCH(double, speedAfter);
+    QFETCH(QString, sound);
+    QFETCH(int, lastrockhit);
+    PhysicsTable t;
+    const int i = t.addRock(shape, 200, 200, shape == 9 ? 100 : 50, shape == 8 ? 100 : 45);
+    t.putt(100, 100, speed, angle, turbo);
+    t.shot().lastrockhit = 5;
+    t.shot().lastWallHit = 3;
+    t.shot().hitSand = t.shot().hitCup = t.shot().hitonesand = true;
+    t.shot().hitSpinner = 2;
+    // For bridge2 the lane is read from the previous Y: lastX then stands for it.
+    const int ly = shape == 9 ? 200 + lastX : 200 + by - 3;
+    const int lx = shape == 9 ? 200 + bx - 3 : 200 + lastX;
+    touch(t, Module1::sRocks[size_t(i)], 200 + bx, 200 + by, lx, ly);
+    QVERIFY2(std::abs(t.ball().Angle - angleAfter) < 1e-9, qPrintable(QString::number(t.ball().Angle)));
+    QVERIFY(std::abs(t.ball().Speed - speedAfter) < 1e-9);
+    QCOMPARE(t.shot().hitSpinner, -1);
+    QCOMPARE(t.shot().lastrockhit, lastrockhit);
+    if (sound.isEmpty()) {
+        QVERIFY(t.audio.effects.isEmpty());
+        QCOMPARE(t.ballSprite().X, 200 + bx);
+        QCOMPARE(t.shot().lastWallHit, 3);
+        QVERIFY(t.shot().hitSand);
+        return;
+    }
+    QCOMPARE(t.sounds(), QStringList {sound});
+    QCOMPARE(t.ballSprite().X, lx);
+    QCOMPARE(t.ballSprite().Y, ly);
+    QCOMPARE(t.ball().RealX, double(lx));
+    QCOMPARE(t.shot().lastWallHit, -1);
+    QVERIFY(!t.shot().hitSand && !t.shot().hitCup && !t.shot().hitonesand);
+    QVERIFY(!t.shot().hitboard);
+}
+
+void TestCollisions::sameRockTwice()
+{
+    PhysicsTable t;
+    const int i = t.addRock(2, 200, 200, 30, 30);
+    t.putt(150, 200, 3.0, 0.0);
+    touch(t, Module1::sRocks[size_t(i)], 195, 205, 192, 205);
+    const double angle = t.ball().Angle;
+    t.shot().hitSpinner = 4;
+    touch(t, Module1::sRocks[size_t(i)], 195, 205, 192, 205);
+    QCOMPARE(t.ball().Angle, angle);
+    QVERIFY(std::abs(t.ball().Speed - 2.6) < 1e-12);
+    QCOMPARE(t.shot().hitSpinner, -1);
+    QCOMPARE(t.sounds(), QStringList {QStringLiteral("HitRock")});
+}
+
+void TestCollisions::logsAndRocksTurnAtRandom()
+{
+    // A log tilts its face by up to 0.3 either way; a rock sends the ball back
+    // with up to 0.9 of deviation, without wrapping the angle.
+    PhysicsTable t;
+    const int log = t.addRock(6, 200, 200, 60, 10);
+    const int rock = t.addRock(0, 300, 300, 30, 30);
+    double logLow = 1, logHigh = -1, rockLow = 10, rockHigh = -10;
+    for (int n = 0; n < 400; ++n) {
+        t.putt(100, 100, 3.0, 1.0);
+        touch(t, Module1::sRocks[size_t(log)], 220, 192, 220, 189);
+        const double tilt = (Bounce::reflect(1.0, 1.57) - t.ball().Angle) / 2;
+        logLow = std::min(logLow, tilt);
+        logHigh = std::max(logHigh, tilt);
+        t.putt(100, 100, 3.0, 4.0);
+        touch(t, Module1::sRocks[size_t(rock)], 295, 305, 292, 305);
+        const double turn = t.ball().Angle - (4.0 + 3.14);
+        rockLow = std::min(rockLow, turn);
+        rockHigh = std::max(rockHigh, turn);
+    }
+    QVERIFY(std::abs(logLow + 0.3) < 1e-9 && std::abs(logHigh - 0.3) < 1e-9);
+    QVERIFY(std::abs(rockLow + 0.9) < 1e-9 && std::abs(rockHigh - 0.9) < 1e-9);
+}
+
+void TestCollisions::sand_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<bool>("turbo");
+    QTest::addColumn<double>("speedAfter");
+    QTest::newRow("sand") << 1 << 2.0 << false << 1.9;
+    QTest::newRow("bush like sand") << 4 << 2.0 << false << 1.9;
+    QTest::newRow("unknown kind like sand") << 7 << 2.0 << false << 1.9;
+    QTest::newRow("slow ball stops") << 2 << 0.05 << false << -0.05;
+    QTest::newRow("slow turbo ball rolls on") << 2 << 0.05 << true << 0.025;
+}
+
+void TestCollisions::sand()
+{
+    QFETCH(int, shape);
+    QFETCH(double, speed);
+    QFETCH(bool, turbo);
+    QFETCH(double, speedAfter);
+    PhysicsTable t;
+    const int a = t.addSand(shape, 200, 200);
+    const int b = t.addSand(shape, 210, 210);
+    t.putt(215, 215, speed, 0.5, turbo);
+    t.shot().lastrockhit = t.shot().lastWallHit = t.shot().hitSpinner = 3;
+    // Two sand traps in one step brake once.
+    touch(t, Module1::sSand[size_t(a)], 215, 215, 213, 214);
+    touch(t, Module1::sSand[size_t(b)], 215, 215, 213, 214);
+    QVERIFY(std::abs(t.ball().Speed - speedAfter) < 1e-12);
+    QCOMPARE(t.ball().Angle, 0.5);
+    QCOMPARE(t.ballSprite().X, 215);
+    QCOMPARE(t.sounds(), QStringList {QStringLiteral("Sound1")});
+    QCOMPARE(t.shot().lastrockhit, -1);
+    QCOMPARE(t.shot().lastWallHit, -1);
+    QCOMPARE(t.shot().hitSpinner, -1);
+    QVERIFY(t.network.lines.isEmpty());
+}
+
+void TestCollisions::sandSoundOncePerEntry()
+{
+    // Rolling across sand brakes 0.1 in every step and sounds once; a wall in
+    // between makes the next sand sound again.
+    PhysicsTable t;
+    t.addSand(1, 150, 90, 60, 30);
+    t.addSand(1, 250, 90, 60, 30);
+    t.putt(100, 100, 4.0, 0.0);
+    t.run();
+    QCOMPARE(t.sounds(), QStringList {QStringLiteral("Sound1")});
+
+    PhysicsTable u;
+    const int s = u.addSand(1, 150, 90, 60, 30);
+    const int w = u.addWall(300, 50, 300, 150);
+    u.putt(160, 100, 2.0, 0.0);
+    touch(u, Module1::sSand[size_t(s)], 160, 100, 158, 100);
+    u.shot().hitonesand = false; // next step
+    touch(u, Module1::sSand[size_t(s)], 162, 100, 160, 100);
+    QVERIFY(std::abs(u.ball().Speed - 1.8) < 1e-12);
+    touch(u, Module1::sBoards[size_t(w)], 292, 100, 290, 100);
+    u.shot().hitonesand = false;
+    touch(u, Module1::sSand[size_t(s)], 200, 100, 198, 100);
+    QCOMPARE(u.sounds(), (QStringList {QStringLiteral("Sound1"), QStringLiteral("HitWall"), QStringLiteral("Sound1")}));
+}
+
+void TestCollisions::shotIntoWater()
+{
+    // Two still-water areas: one penalty, the ball back where it was before
+    // the step, the banner, and one line to the other machines.
+    PhysicsTable t;
+    Module1::isNetworkGame = true;
+    t.addSand(5, 200, 80, 40, 40);
+    t.addSand(5, 200, 100, 40, 40);
+    t.putt(150, 100, 3.0, 0.0);
+    t.shot().hitSand = true;
+    t.run();
+    QCOMPARE(t.strokes(), 1);
+    QVERIFY(t.ball().Speed <= -1.0); // -1, less the friction of the step that ended the loop
+    const auto &path = t.motion->history.mHistory;
+    QCOMPARE(t.ballSprite().X, path.at(path.size() - 4));
+    QCOMPARE(t.ball().RealX, double(t.ballSprite().X));
+    QVERIFY(t.ballSprite().X + 10 < 200 + 3);
+    QCOMPARE(t.sounds(), QStringList {QStringLiteral("drip")});
+    QCOMPARE(t.playerInfoUpdates, 1);
+    QVERIFY(t.shot().hitSand); // still water leaves it alone
+    QStringList lines;
+    for (const QString &line : t.network.lines)
+        lines << readable(line).section(QLatin1Char('|'), 0, 0);
+    QCOMPARE(lines, (QStringList {QStringLiteral("client:UpdateStrokes"), QStringLiteral("client:PlayData")}));
+    const Sprite &banner = *t.field->sOOB;
+    QVERIFY(banner.attached());
+    QCOMPARE(banner.X, 10);
+    QCOMPARE(banner.Y, 150);
+    QCOMPARE(banner.Priority, 16);
+    QCOMPARE(banner.width(), 500);
+    QCOMPARE(banner.height(), 47);
+    QCOMPARE(banner.Image->pixel(250, 20), cellColour(1)); // the water band of the picture
+    QVERIFY(t.field->Timer1.isActive());
+    QCOMPARE(t.field->Timer1.interval(), 3500);
+}
+
+void TestCollisions::hills_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<double>("angleAfter");
+    QTest::addColumn<double>("speedAfter");
+    const double pi = Bounce::Pi;
+    QTest::newRow("rolls back down a south hill") << 2 << pi + pi / 2 << 0.02 << pi / 2 << 0.015;
+    QTest::newRow("stopped on a south hill") << 2 << pi + pi / 2 << 0.035 << std::atan2(0.035 - 0.035, 0.0) << 0.0;
+    QTest::newRow("east hill") << 3 << 0.0 << 1.0 << 0.0000269 << 1.0349999893;
+    QTest::newRow("north hill: angle within -pi..pi") << 1 << 4.71 << 1.0 << -1.5731045 << 1.0349999035;
+    QTest::newRow("kind 0 rewrites the angle") << 0 << 6.2 << 1.0 << -0.0831853 << 1.0;
+    QTest::newRow("ball at rest is not pushed") << 2 << 1.0 << 0.0 << 1.0 << 0.0;
+}
+
+void TestCollisions::hills()
+{
+    QFETCH(int, shape);
+    QFETCH(double, angle);
+    QFETCH(double, speed);
+    QFETCH(double, angleAfter);
+    QFETCH(double, speedAfter);
+    PhysicsTable t;
+    const int i = t.addHill(shape, 200, 200);
+    t.putt(220, 220, speed, angle);
+    t.shot().lastrockhit = t.shot().lastWallHit = 1;
+    t.shot().hitSand = t.shot().hitonesand = true;
+    touch(t, Module1::sHills[size_t(i)], 220, 220, 219, 219);
+    QVERIFY2(std::abs(t.ball().Speed - speedAfter) < 1e-9, qPrintable(QString::number(t.ball().Speed, 'g', 12)));
+    if (speedAfter > 0)
+        QVERIFY2(std::abs(t.ball().Angle - angleAfter) < 1e-6, qPrintable(QString::number(t.ball().Angle, 'g', 12)));
+    QCOMPARE(t.ballSprite().X, 220);
+    QVERIFY(t.audio.effects.isEmpty());
+    if (speed > 0) {
+        QCOMPARE(t.shot().lastrockhit, -1);
+        QVERIFY(!t.shot().hitSand && !t.shot().hitonesand);
+    }
+}
+
+void TestCollisions::spinnerPad()
+{
+    // Crossing a pad turns the ball a little in every step; one sound.
+    PhysicsTable t;
+    t.addMisc(1, 200, 80);
+    t.putt(150, 95, 3.0, 0.0);
+    t.motion->beginShot();
+    int turns = 0;
+    double before = t.ball().Angle;
+    while (t.motion->step() && t.ballSprite().X < 260) {
+        const double turn = t.ball().Angle - before;
+        if (turn != 0) {
+            ++turns;
+            QVERIFY(turn >= 0.01 - 1e-12 && turn <= 0.15 + 1e-12);
+        }
+        before = t.ball().Angle;
+    }
+    QVERIFY(turns >= 5);
+    QCOMPARE(t.sounds(), QStringList {QStringLiteral("spinner")});
+}
+
+void TestCollisions::spinnerSoundOnReentry()
+{
+    PhysicsTable t;
+    const int pad = t.addMisc(1, 100, 100);
+    const int gopher = t.addMisc(4, 200, 100);
+    const int hill = t.addHill(3, 300, 100);
+    t.putt(110, 110, 3.0, 0.0);
+    touch(t, Module1::sMisc[size_t(pad)], 110, 110, 108, 110);
+    touch(t, Module1::sHills[size_t(hill)], 305, 105, 303, 105);
+    touch(t, Module1::sMisc[size_t(pad)], 110, 110, 108, 110);
+    touch(t, Module1::sMisc[size_t(gopher)], 205, 105, 203, 105);
+    touch(t, Module1::sMisc[size_t(pad)], 110, 110, 108, 110);
+    QCOMPARE(t.sounds(), (QStringList {QStringLiteral("spinner"), QStringLiteral("gophersnd"), QStringLiteral("spinner")}));
+    QCOMPARE(t.shot().hitSpinner, pad);
+}
+
+void TestCollisions::kicker_data()
+{
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<bool>("kicked");
+    QTest::addColumn<double>("realX");
+    QTest::addColumn<double>("realY");
+    QTest::addColumn<double>("angle");
+    const double pi = Bounce::Pi;
+    // kicker at (300, 200); RealX/RealY start at the corner + 0.25
+    QTest::newRow("top-left: left") << 0 << 0 << 0.5 << true << 290.0 << 200.25 << pi;
+    QTest::newRow("bottom-right: right") << 30 << 30 << 6.0 << true << 340.0 << 230.25 << 0.0;
+    QTest::newRow("top-right: up") << 30 << 0 << 2.0 << true << 330.25 << 190.0 << pi + pi / 2;
+    QTest::newRow("bottom-left: down") << 0 << 30 << 2.0 << true << 300.25 << 240.0 << pi / 2;
+    QTest::newRow("ball at rest in a shot is kicked") << 10 << 10 << 0.0 << true << 290.0 << 210.25 << pi;
+    QTest::newRow("right rim") << 35 << 10 << 2.0 << false << 335.25 << 210.25 << 1.0;
+    QTest::newRow("left rim") << -5 << 10 << 2.0 << false << 295.25 << 210.25 << 1.0;
+}
+
+void TestCollisions::kicker()
+{
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    QFETCH(double, speed);
+    QFETCH(bool, kicked);
+    QFETCH(double, realX);
+    QFETCH(double, realY);
+    QFETCH(double, angle);
+    PhysicsTable t;
+    const int k = t.addMisc(3, 300, 200);
+    t.putt(10, 10, speed, 1.0);
+    touch(t, Module1::sMisc[size_t(k)], 300 + dx, 200 + dy, 298 + dx, 200 + dy);
+    QCOMPARE(t.ball().RealX, realX);
+    QCOMPARE(t.ball().RealY, realY);
+    QCOMPARE(t.ball().Angle, angle);
+    QCOMPARE(t.ball().Speed, kicked ? 5.0 : speed);
+    QCOMPARE(t.ballSprite().X, 300 + dx); // the next step moves the sprite
+    QCOMPARE(t.sounds(), kicked ? QStringList {QStringLiteral("kicker")} : QStringList {});
+    QCOMPARE(t.shot().hitSpinner, kicked ? k : -1);
+}
+
+void TestCollisions::gopher()
+{
+    PhysicsTable t;
+    const int g = t.addMisc(4, 200, 200, 1);
+    double low = 10, high = -10;
+    for (int n = 0; n < 800; ++n) {
+        t.putt(10, 10, 2.0, 1.0);
+        touch(t, Module1::sMisc[size_t(g)], 205, 205, 203, 205);
+        low = std::min(low, t.ball().Angle - 1.0);
+        high = std::max(high, t.ball().Angle - 1.0);
+        QCOMPARE(t.field->myMiscPictIndex[size_t(g)], 10);
+        t.field->myMiscPictIndex[size_t(g)] = 1 + n % 20;
+    }
+    QVERIFY(std::abs(low - 0.01) < 1e-9 && std::abs(high - 6.28) < 1e-9);
+    QCOMPARE(t.ball().Speed, 2.0);
+    QCOMPARE(t.ballSprite().X, 205);
+    QCOMPARE(t.shot().hitSpinner, g);
+}
+
+void TestCollisions::pipes()
+{
+    PhysicsTable t;
+    const int in = t.addMisc(5, 100, 100);
+    // No exit yet: the ball rolls over the entrance.
+    t.putt(110, 110, 2.0, 1.0);
+    touch(t, Module1::sMisc[size_t(in)], 110, 110, 108, 110);
+    QCOMPARE(t.ballSprite().X, 110);
+    QVERIFY(t.audio.effects.isEmpty());
+
+    const int a = t.addMisc(6, 300, 50);
+    const int b = t.addMisc(6, 400, 300);
+    QCOMPARE(Module1::sMisc[size_t(a)]->Group, 1);
+    // Not yet inside: the corner must be strictly within 1 and 24.
+    touch(t, Module1::sMisc[size_t(in)], 101, 110, 99, 110);
+    QCOMPARE(t.ballSprite().X, 101);
+    int atA = 0, atB = 0;
+    for (int n = 0; n < 200; ++n) {
+        t.putt(10, 10, 2.5, 1.0);
+        touch(t, Module1::sMisc[size_t(in)], 110, 123, 108, 123);
+        const int x = t.ballSprite().X, y = t.ballSprite().Y;
+        QVERIFY((x == 307 && y == 57) || (x == 407 && y == 307));
+        (x == 307 ? atA : atB)++;
+        QCOMPARE(t.ball().RealX, double(x));
+        QCOMPARE(t.ball().RealY, double(y));
+        const double turn = std::abs(t.ball().Angle - 1.0);
+        QVERIFY(turn >= 0.1 - 1e-12 && turn <= 0.45 + 1e-12);
+        QCOMPARE(t.ball().Speed, 2.5);
+    }
+    QVERIFY(atA > 60 && atB > 60);
+    QCOMPARE(t.sounds().count(QStringLiteral("InCup")), 200);
+}
+
+void TestCollisions::animatedWater()
+{
+    PhysicsTable t;
+    t.addMisc(1, 20, 20);
+    const int w = t.addMisc(2, 200, 150);
+    t.putt(160, 190, 3.0, 0.0);
+    t.shot().hitSand = true;
+    t.run();
+    QCOMPARE(t.strokes(), 1);
+    QVERIFY(t.ball().Speed <= -1.0);
+    QCOMPARE(t.shot().hitSpinner, w);
+    QVERIFY(!t.shot().hitSand);
+    QCOMPARE(t.sounds(), QStringList {QStringLiteral("drip")});
+    QVERIFY(t.field->sOOB->attached());
+}
+
+void TestCollisions::laserPost()
+{
+    PhysicsTable t;
+    const int post = t.addMisc(7, 100, 100);
+    const int box = t.addMisc(8, 200, 100, 2);
+    const int other = t.addMisc(7, 300, 100);
+    const int pad = t.addMisc(1, 400, 100, 3);
+    t.putt(105, 105, 2.0, 0.3);
+    touch(t, Module1::sMisc[size_t(post)], 105, 105, 103, 105);
+    touch(t, Module1::sMisc[size_t(post)], 106, 105, 105, 105);
+    QCOMPARE(t.sounds(), (QStringList {QStringLiteral("OverCup"), QStringLiteral("OverCup")}));
+    QCOMPARE(t.ball().Angle, 0.3);
+    QCOMPARE(t.ball().Speed, 2.0);
+    QCOMPARE(t.ballSprite().X, 106);
+    QCOMPARE(t.field->myMiscPictIndex[size_t(box)], -1);
+    QCOMPARE(Module1::sMisc[size_t(box)]->Image->pixel(5, 5), cellColour(12));   // LaserBoxGone
+    QCOMPARE(Module1::sMisc[size_t(post)]->Image->pixel(5, 5), cellColour(13));  // LaserPostGrey
+    QCOMPARE(Module1::sMisc[size_t(other)]->Image->pixel(5, 5), cellColour(13));
+    QCOMPARE(t.field->myMiscPictIndex[size_t(pad)], 3);
+    // The idle animation leaves a switched-off box alone.
+    t.clock.advance(1000000);
+    t.motion->AnimateMiscObjects();
+    QCOMPARE(t.field->myMiscPictIndex[size_t(box)], -1);
+    QCOMPARE(Module1::sMisc[size_t(box)]->Image->pixel(5, 5), cellColour(12));
+}
+
+void TestCollisions::laserBox()
+{
+    // A switched-off box still bounces; no speed is lost and the ball is put back.
+    PhysicsTable t;
+    const int box = t.addMisc(8, 200, 100);
+    t.field->myMiscPictIndex[size_t(box)] = -1;
+    t.putt(10, 10, 3.0, 0.5);
+    touch(t, Module1::sMisc[size_t(box)], 195, 98, 193, 97);
+    QVERIFY(std::abs(t.ball().Angle - -3.64) < 1e-9);
+    QCOMPARE(t.ball().Speed, 3.0);
+    QCOMPARE(t.ballSprite().X, 193);
+    QCOMPARE(t.ballSprite().Y, 97);
+    QCOMPARE(t.ball().RealY, 97.0);
+    QCOMPARE(t.sounds(), QStringList {QStringLiteral("kicker")});
+    QVERIFY(!t.shot().hitboard);
+    QCOMPARE(t.shot().LastAnimHit, box);
+}
+
+QTEST_MAIN(TestCollisions)
+#include "tst_collisions.moc"
