@@ -148,6 +148,25 @@ private slots:
         QCOMPARE(designer.calls, QStringList({"mnuManage", "mnuSave"}));
     }
 
+    // With no active window (no window manager), the window whose menu bar
+    // was pressed, or that was shown last, is the one in front.
+    void frontWithoutActiveWindow()
+    {
+        HubLike hub;
+        ManagerLike manager;
+        hub.show();
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        QApplication::setActiveWindow(nullptr);
+        QCOMPARE(Menus::frontWindow(), &manager);
+        QTest::mousePress(hub.menuWidget(), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseRelease(hub.menuWidget(), Qt::LeftButton, {}, QPoint(2, 2));
+        QApplication::setActiveWindow(nullptr);
+        QCOMPARE(Menus::frontWindow(), &hub);
+        hub.hide();
+        QCOMPARE(Menus::frontWindow(), nullptr);
+    }
+
     void checkMarksShared()
     {
         HubLike a;
