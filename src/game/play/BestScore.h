@@ -1,0 +1,49 @@
+#pragma once
+// The best score of each course: one record of three texts (the golfer's
+// name, the score, the date), kept for the two built-in courses in "Vira.ini"
+// (sections "BestScore" and "BestScorePro", keys Name, Score and Date) and for
+// a course file in its document (the root's element 2: name, score, date).
+//
+// Everything reads the course being played from Module1 (PlayingBuiltIn,
+// BuiltInCourseNumber, xmlCourse, fGameCourse, myINI, the golfers).
+#include <QString>
+
+namespace BestScore {
+
+// What the final score shows under "All Time Best" and stores on closing.
+struct Texts
+{
+    QString name = QStringLiteral("Name");
+    QString score = QStringLiteral("Score");
+    QString date = QStringLiteral("Date");
+};
+
+// A score no round can reach: the best of a course without one.
+constexpr int NoScore = 1800;
+
+// "BestScore" for built-in course 1, "BestScorePro" for any other number.
+QString section(int builtInNumber);
+// The date shown for a built-in course without a stored one.
+QString defaultDate(const QString &section);
+
+// Reads the stored record into texts.name and texts.date and returns the
+// stored score as a whole number (NoScore when there is none). Throws
+// std::runtime_error for a best-score element without its texts.
+int readStored(Texts &texts);
+
+// The golfers 1 to PlayerCount in order: a total strictly below the best so
+// far takes it, with the golfer's name and `today`; so the lowest total wins
+// and a tie goes to the lower player number. texts.score becomes the best,
+// as a whole number.
+void takeNewBest(Texts &texts, int best, const QString &today);
+
+// Stores the record where the course keeps it; a course file is rewritten
+// whole through the atomic writer. Throws std::runtime_error when the record
+// cannot be stored (no preferences file, no best-score element, a course file
+// that cannot be written).
+void store(const Texts &texts);
+
+// The "View Best Score" message: three lines joined by CR.
+QString viewMessage();
+
+}
