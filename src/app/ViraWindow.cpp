@@ -88,5 +88,8 @@ bool ViraWindow::event(QEvent *event)
     } else if (event->type() == QEvent::Show) {
         Menus::noteFront(this);
     }
-    return QMainWindow::event(event);
+    const bool result = QMainWindow::event(event);
+    if (event->type() == QEvent::Close && event->isAccepted() && testAttribute(Qt::WA_DeleteOnClose))
+        m_closedForGood = true;
+    return result;
 }

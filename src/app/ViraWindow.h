@@ -29,6 +29,10 @@ public:
 
     // Centres the window on the primary screen (content-area size).
     void centreOnScreen();
+    // True once the window has been closed for good (closed with
+    // WA_DeleteOnClose): it is about to go, and the next request makes a new one.
+    bool isClosedForGood() const { return m_closedForGood; }
+
     // Places the window's content at (left, top) in screen coordinates.
     void moveContentTo(int left, int top);
     int contentLeft() const;
@@ -46,6 +50,7 @@ protected:
 
 private:
     std::optional<Menus::Bar> m_bar;
+    bool m_closedForGood = false;
     QHash<QString, std::function<bool()>> m_handlers; // keys lower-case
 };
 
@@ -59,14 +64,14 @@ class SingleInstance
 public:
     static T *instance()
     {
-        if (!s_instance) {
+        if (!s_instance || s_instance->isClosedForGood()) {
             s_instance = new T();
             if constexpr (requires(T &t) { t.Event_Open(); })
                 s_instance->Event_Open();
         }
         return s_instance.data();
     }
-    static T *existing() { return s_instance.data(); }
+    static T *existing() { return s_instance && !s_instance->isClosedForGood() ? s_instance.data() : nullptr; }
 
 private:
     inline static QPointer<T> s_instance;

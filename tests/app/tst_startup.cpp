@@ -393,10 +393,15 @@ private slots:
         hub->BevelButton1->click();
         QCOMPARE(shown.last(), QString("frmPlayers"));
         QVERIFY(!hub->isVisible());
-        QTRY_VERIFY(hub.isNull()); // closed and gone: the next hub is a new one
-
+        // Closed for good at once: a return, even in the same event, gets a
+        // new hub that opens (and asks for its music) again.
+        QVERIFY(!frmQuillmere::existing());
+        Module1::GlobalErrorMSG = "Picking Players";
         WindowRegistry::show("frmQuillmere");
-        QVERIFY(frmQuillmere::existing() && frmQuillmere::existing()->isVisible());
+        QVERIFY(frmQuillmere::existing() && frmQuillmere::existing() != hub.data());
+        QVERIFY(frmQuillmere::existing()->isVisible());
+        QCOMPARE(Module1::GlobalErrorMSG, QString("At the Quillmere"));
+        QTRY_VERIFY(hub.isNull());
         frmQuillmere::existing()->BevelButton2->click();
         QVERIFY(!frmQuillmere::existing() || !frmQuillmere::existing()->isVisible());
     }
