@@ -1,0 +1,37 @@
+#pragma once
+// The hole canvas's place in the designer window: a 500 x 400 widget that
+// takes no keyboard focus and hands its paint and mouse events on as the
+// designer's canvas handlers expect them:
+//   - paint: the background is erased (white), then onPaint runs;
+//   - a press runs onMouseDown; only when it returns true do the moves while
+//     the button is held go to onMouseDrag and the release to onMouseUp;
+//   - a move with no press being followed goes to onMouseMove.
+// Coordinates are canvas pixels. Each hook is a plain function the owner sets;
+// an unset hook does nothing.
+#include <QWidget>
+#include <functional>
+
+class DesignerCanvasSlot : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DesignerCanvasSlot(QWidget *parent = nullptr);
+
+    std::function<void(QPainter &)> onPaint;
+    std::function<bool(int x, int y)> onMouseDown;
+    std::function<void(int x, int y)> onMouseUp;
+    std::function<void(int x, int y)> onMouseMove;
+    std::function<void(int x, int y)> onMouseDrag;
+
+    // True between a press that onMouseDown accepted and its release.
+    bool followingPress() const { return m_following; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_following = false;
+};
