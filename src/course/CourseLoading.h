@@ -1,0 +1,31 @@
+#pragma once
+// Loading the course chosen in the party window for the next round: a course
+// file, or one of the two built-in course texts, becomes Module1::xmlCourse,
+// and Module1::fGameCourse, PlayingBuiltIn and BuiltInCourseNumber record
+// where it came from. The four change together and only when the course
+// loaded: on any failure the current course stays current.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct BuiltInCourseTexts
+{
+    std::function<QString()> standard; // "Quillmere Rira-Vira Course", number 1
+    std::function<QString()> pro;      // "Quillmere Rira-Vira Pro", number 2
+};
+
+// The texts of the asset catalog (Assets::democourse and democoursepro).
+BuiltInCourseTexts builtInCourseTexts();
+
+// Loads row `row` of the party window's course pop-up, which has `rowCount`
+// rows: one per entry of `files` (course file paths, row i is files[i]),
+// then the pro course, then the standard course as the last row. The
+// built-in rows are told by their position from the end, never by text.
+//
+// A text that does not parse, or a row with no course behind it, shows
+// "Error in frmPlayers.LoadCourse" (icon 1). A document that parses but is
+// no playable course shows the row's own message (icon 2): "Error loading
+// course.", "Error using built in pro course." or "Error using built in
+// course.". True when the course was loaded.
+bool LoadCourse(int row, int rowCount, const QStringList &files,
+                const BuiltInCourseTexts &texts = builtInCourseTexts());
