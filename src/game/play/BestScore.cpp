@@ -2,7 +2,7 @@
 
 #include "app/Module1.h"
 #include "app/iniClass.h"
-#include "game/play/CourseReading.h"
+#include "course/CourseDocument.h"
 #include "platform/AtomicFile.h"
 #include "platform/Numbers.h"
 
@@ -22,6 +22,9 @@ iniClass &preferences()
 }
 
 QString currentSection() { return section(Module1::BuiltInCourseNumber); }
+
+// The course document's root has its best-score element (child 2).
+bool hasRecord() { return !CourseDocument::child(CourseDocument::root(Module1::xmlCourse), 2).isNull(); }
 
 }
 
@@ -46,13 +49,12 @@ int readStored(Texts &texts)
         texts.date = ini.GetPreference(where, QStringLiteral("Date"), value) > 0 ? value : defaultDate(where);
         return best;
     }
-    const QDomElement record = CourseReading::bestScore(Module1::xmlCourse);
-    if (record.isNull())
+    if (!hasRecord())
         return NoScore;
-    texts.name = CourseReading::textOf(CourseReading::elementChild(record, 0));
-    const int best = Numbers::toInt32(CourseReading::textOf(CourseReading::elementChild(record, 1)));
-    texts.date = CourseReading::textOf(CourseReading::elementChild(record, 2));
-    return best;
+    const CourseDocument::BestScore stored = CourseDocument::bestScore(Module1::xmlCourse);
+    texts.name = stored.Name;
+    texts.date = stored.Date;
+    return Numbers::toInt32(stored.Score);
 }
 
 void takeNewBest(Texts &texts, int best, const QString &today)
@@ -81,16 +83,11 @@ void store(const Texts &texts)
         ini.SetPreference(where, QStringLiteral("Date"), texts.date);
         return;
     }
-    const QDomElement record = CourseReading::bestScore(Module1::xmlCourse);
-    if (record.isNull())
-        throw std::runtime_error("the course has no best score");
-    CourseReading::setTextOf(CourseReading::elementChild(record, 0), texts.name);
-    CourseReading::setTextOf(CourseReading::elementChild(record, 1), texts.score);
-    CourseReading::setTextOf(CourseReading::elementChild(record, 2), texts.date);
+    CourseDocument::setBestScore(Module1::xmlCourse, {texts.name, texts.score, texts.date});
     if (Module1::fGameCourse.isEmpty())
         return;
     QString error;
-    if (!AtomicFile::write(Module1::fGameCourse, Module1::xmlCourse.toString(-1).toUtf8(), &error))
+    if (!AtomicFile::write(Module1::fGameCourse, CourseDocument::serialize(Module1::xmlCourse), &error))
         throw std::runtime_error(error.toStdString());
 }
 
@@ -110,13 +107,11 @@ QString viewMessage()
                                                                               : QStringLiteral("No Date");
         return message;
     }
-    const QDomElement record = CourseReading::bestScore(Module1::xmlCourse);
-    if (record.isNull())
+    if (!hasRecord())
         return QStringLiteral("No Score");
-    return QStringLiteral("Golfer: ") + CourseReading::textOf(CourseReading::elementChild(record, 0)) + CR
-           + QStringLiteral("Score: ")
-           + QString::number(Numbers::toInt32(CourseReading::textOf(CourseReading::elementChild(record, 1)))) + CR
-           + QStringLiteral("Date: ") + CourseReading::textOf(CourseReading::elementChild(record, 2));
+    const CourseDocument::BestScore stored = CourseDocument::bestScore(Module1::xmlCourse);
+    return QStringLiteral("Golfer: ") + stored.Name + CR + QStringLiteral("Score: ")
+           + QString::number(Numbers::toInt32(stored.Score)) + CR + QStringLiteral("Date: ") + stored.Date;
 }
 
 }

@@ -1,7 +1,7 @@
 #include "game/play/ScoreCard.h"
 
 #include "app/Module1.h"
-#include "game/play/CourseReading.h"
+#include "course/CourseDocument.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 
@@ -46,7 +46,7 @@ void ScoreCard::ListBox1_Open()
 
 QString ScoreCard::parText(int hole)
 {
-    return CourseReading::parText(Module1::xmlCourse, hole);
+    return CourseDocument::parText(Module1::xmlCourse, hole - 1);
 }
 
 void ScoreCard::CreateScoreCard()

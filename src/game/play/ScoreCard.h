@@ -77,7 +77,7 @@ public:
     bool CellBackgroundPaint(QPainter &g, int row, int width, int height) const;
 
     // The par text of hole 1 to 18 of the course being played, as stored.
-    // Throws std::runtime_error when the course lacks the hole or its par.
+    // Throws CourseDocument::CourseError when the course lacks the hole or its par.
     static QString parText(int hole);
 
 private:

@@ -1,0 +1,299 @@
+// Best scores: the choice of a new best, where each course keeps it, the
+// final-score window that shows and stores it, and the "View Best Score" text.
+#include "game/play/BestScore.h"
+#include "game/play/frmFinalScore.h"
+
+#include "app/Module1.h"
+#include "app/iniClass.h"
+#include "course/CourseDocument.h"
+#include "platform/Dialogs.h"
+#include "platform/Services.h"
+#include "support/TestSupport.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QLabel>
+#include <QTableWidget>
+#include <QtTest>
+
+class tst_BestScore : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempFolders> folders;
+    std::unique_ptr<RecordingDialogs> dialogs;
+    std::unique_ptr<ManualClock> clock;
+    QString iniPath;
+    QString coursePath;
+    QString today;
+
+    void setTotals(const QList<int> &totals)
+    {
+        Module1::PlayerCount = int(totals.size());
+        for (int i = 1; i <= totals.size(); ++i) {
+            auto player = std::make_shared<cPlayer>();
+            player->Name = QStringLiteral("Golfer %1").arg(i);
+            for (int s = 0; s < totals[i - 1]; ++s)
+                player->AddStroke(1 + s % 18);
+            Module1::gPlayers[size_t(i)] = player;
+        }
+    }
+
+    void useCourseFile(const QString &text)
+    {
+        QFile file(coursePath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        QDomDocument course;
+        QVERIFY(course.setContent(text));
+        Module1::xmlCourse = course;
+        Module1::fGameCourse = coursePath;
+        Module1::PlayingBuiltIn = false;
+        Module1::BuiltInCourseNumber = 0;
+    }
+
+    static QString fileText(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll());
+    }
+
+    QStringList stored(const QString &section)
+    {
+        QStringList values;
+        for (const char *key : {"Name", "Score", "Date"}) {
+            QString value;
+            Module1::myINI->GetPreference(section, QString::fromLatin1(key), value);
+            values << value;
+        }
+        return values;
+    }
+
+    // The final score of a finished round, then closed as "Quillmere" closes it.
+    QStringList finalScore(bool networkRound, bool *storing = nullptr)
+    {
+        frmFinalScore *window = frmFinalScore::Open(networkRound);
+        const QStringList shown {window->StaticText4->text(), window->StaticText5->text(), window->StaticText6->text()};
+        if (storing)
+            *storing = window->storesBestScore();
+        window->close();
+        delete window;
+        return shown;
+    }
+
+private slots:
+    void init()
+    {
+        folders = std::make_unique<TempFolders>();
+        dialogs = std::make_unique<RecordingDialogs>();
+        clock = std::make_unique<ManualClock>();
+        today = QLocale().toString(clock->dateTime.date(), QLocale::ShortFormat);
+        iniPath = folders->root() + QStringLiteral("/Vira.ini");
+        coursePath = folders->folders.documents + QStringLiteral("/round.vmg");
+        Module1::myINI = std::make_shared<iniClass>(iniPath);
+        Module1::CurrentHole = 19;
+        Module1::Par4Course = 61;
+        Module1::isNetworkGame = false;
+        Module1::gFinalScoreIsUp = false;
+        useCourseFile(readFixture(QStringLiteral("play/round.vmg")));
+    }
+
+    void cleanup()
+    {
+        Module1::myINI.reset();
+        Module1::xmlCourse = QDomDocument();
+        Module1::fGameCourse.clear();
+        Module1::PlayingBuiltIn = false;
+        clock.reset();
+        dialogs.reset();
+        folders.reset();
+    }
+
+    void newBestChoice_data()
+    {
+        QTest::addColumn<QList<int>>("totals");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("score");
+
+        QTest::newRow("the lowest total wins") << QList<int> {70, 64, 66} << 1800 << "Golfer 2" << "64";
+        QTest::newRow("a tie goes to the lower number") << QList<int> {70, 64, 64} << 1800 << "Golfer 2" << "64";
+        QTest::newRow("equal to the stored best keeps it") << QList<int> {64, 70} << 64 << "Stored" << "64";
+        QTest::newRow("second of three, the first also beat it") << QList<int> {65, 60, 66} << 70 << "Golfer 2" << "60";
+        QTest::newRow("nobody beats a stored 0") << QList<int> {50} << 0 << "Stored" << "0";
+    }
+
+    void newBestChoice()
+    {
+        QFETCH(QList<int>, totals);
+        QFETCH(int, stored);
+        QFETCH(QString, name);
+        QFETCH(QString, score);
+        setTotals(totals);
+        BestScore::Texts texts;
+        texts.name = QStringLiteral("Stored");
+        texts.date = QStringLiteral("1/1/2000");
+        BestScore::takeNewBest(texts, stored, QStringLiteral("today"));
+        QCOMPARE(texts.name, name);
+        QCOMPARE(texts.score, score);
+        QCOMPARE(texts.date, name == QLatin1String("Stored") ? QStringLiteral("1/1/2000") : QStringLiteral("today"));
+    }
+
+    void builtInCourseKeepsItInPreferences_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("defaultDate");
+        QTest::newRow("standard course") << 1 << "BestScore" << "2/11/1973";
+        QTest::newRow("pro course") << 2 << "BestScorePro" << "8/24/1975";
+    }
+
+    void builtInCourseKeepsItInPreferences()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, section);
+        QFETCH(QString, defaultDate);
+        Module1::PlayingBuiltIn = true;
+        Module1::BuiltInCourseNumber = number;
+        const QString courseBefore = fileText(coursePath);
+
+        // Nothing stored: the view says so, and a first round sets the best.
+        QCOMPARE(BestScore::viewMessage(), QStringLiteral("Golfer Unknown\rScore Unknown\rNo Date"));
+        BestScore::Texts texts;
+        QCOMPARE(BestScore::readStored(texts), BestScore::NoScore);
+        QCOMPARE(texts.name, QStringLiteral("Unknown"));
+        QCOMPARE(texts.date, defaultDate);
+
+        setTotals({72, 68});
+        QCOMPARE(finalScore(false), QStringList({"Golfer 2", "68", today}));
+        QCOMPARE(stored(section), QStringList({"Golfer 2", "68", today}));
+        QCOMPARE(BestScore::viewMessage(), QStringLiteral("Golfer: Golfer 2\rScore: 68\rDate: ") + today);
+
+        // A later round that does not beat it writes the same record back.
+        setTotals({68});
+        QCOMPARE(finalScore(false), QStringList({"Golfer 2", "68", today}));
+        QCOMPARE(stored(section), QStringList({"Golfer 2", "68", today}));
+        // The other built-in course's section and the course file stay untouched.
+        const QString other = number == 1 ? QStringLiteral("BestScorePro") : QStringLiteral("BestScore");
+        QCOMPARE(stored(other), QStringList({"", "", ""}));
+        QCOMPARE(fileText(coursePath), courseBefore);
+        QVERIFY(dialogs->requests.empty());
+        QVERIFY(!Module1::gFinalScoreIsUp);
+    }
+
+    void storedScoreIsNormalised()
+    {
+        Module1::PlayingBuiltIn = true;
+        Module1::BuiltInCourseNumber = 1;
+        Module1::myINI->SetPreference(QStringLiteral("BestScore"), QStringLiteral("Score"), QStringLiteral("0072"));
+        setTotals({80});
+        QCOMPARE(finalScore(false).at(1), QStringLiteral("72"));
+        QCOMPARE(stored(QStringLiteral("BestScore")).at(1), QStringLiteral("72"));
+        QCOMPARE(BestScore::viewMessage().section(QChar(13), 1, 1), QStringLiteral("Score: 72"));
+    }
+
+    void courseFileIsRewrittenWhole()
+    {
+        setTotals({70, 59});
+        QCOMPARE(finalScore(false), QStringList({"Golfer 2", "59", today}));
+
+        QDomDocument written;
+        QVERIFY(written.setContent(fileText(coursePath)));
+        const CourseDocument::BestScore best = CourseDocument::bestScore(written);
+        QCOMPARE(QStringList({best.Name, best.Score, best.Date}), QStringList({"Golfer 2", "59", today}));
+        QCOMPARE(CourseDocument::parText(written, 17), QStringLiteral("4"));
+        QCOMPARE(CourseDocument::courseName(written), QStringLiteral("Fixture Links"));
+        QCOMPARE(BestScore::viewMessage(), QStringLiteral("Golfer: Golfer 2\rScore: 59\rDate: ") + today);
+        QVERIFY(dialogs->requests.empty());
+        QVERIFY(stored(QStringLiteral("BestScore")).join(QString()).isEmpty());
+    }
+
+    void courseFileThatCannotBeWritten()
+    {
+        // The course file's folder is gone: the document changes, the error shows.
+        Module1::fGameCourse = folders->root() + QStringLiteral("/gone/round.vmg");
+        setTotals({70});
+        finalScore(false);
+        QCOMPARE(int(dialogs->requests.size()), 1);
+        QCOMPARE(dialogs->requests[0].message, QStringLiteral("Error Saving High Score"));
+        QCOMPARE(dialogs->requests[0].icon, 1);
+        QCOMPARE(CourseDocument::bestScore(Module1::xmlCourse).Score, QStringLiteral("70"));
+        QVERIFY(!QFile::exists(Module1::fGameCourse));
+        QVERIFY(!Module1::gFinalScoreIsUp);
+    }
+
+    void courseWithoutBestScore()
+    {
+        const QString text = QStringLiteral("<VMKDeze><CourseName>Bare</CourseName><Holes/></VMKDeze>");
+        useCourseFile(text);
+        QCOMPARE(BestScore::viewMessage(), QStringLiteral("No Score"));
+        setTotals({90});
+        // The lowest total is shown against 1800, and storing it fails.
+        QCOMPARE(finalScore(false), QStringList({"Golfer 1", "90", today}));
+        QCOMPARE(int(dialogs->requests.size()), 1);
+        QCOMPARE(dialogs->requests[0].message, QStringLiteral("Error Saving High Score"));
+        QCOMPARE(fileText(coursePath), text);
+    }
+
+    void networkRoundStoresNothing_data()
+    {
+        QTest::addColumn<bool>("builtIn");
+        QTest::addColumn<int>("hole");
+        QTest::newRow("course file, round finished") << false << 19;
+        QTest::newRow("built-in course, round finished") << true << 19;
+        QTest::newRow("connection dropped on hole 7") << false << 7;
+    }
+
+    void networkRoundStoresNothing()
+    {
+        QFETCH(bool, builtIn);
+        QFETCH(int, hole);
+        Module1::PlayingBuiltIn = builtIn;
+        Module1::BuiltInCourseNumber = builtIn ? 1 : 0;
+        Module1::CurrentHole = hole;
+        const QString courseBefore = fileText(coursePath);
+        const QString iniBefore = fileText(iniPath);
+        setTotals({40, 45});
+
+        bool storing = true;
+        // The round's own flag counts: the global one is already cleared.
+        QCOMPARE(finalScore(true, &storing), QStringList({"Thanks", "For", "Playing"}));
+        QVERIFY(!storing);
+        QCOMPARE(fileText(coursePath), courseBefore);
+        QCOMPARE(fileText(iniPath).remove(QStringLiteral("[Options]\rUseMusic=0\r")), iniBefore);
+        QVERIFY(dialogs->requests.empty());
+    }
+
+    void listsEveryGolferInOrder()
+    {
+        setTotals({70, 59, 81});
+        frmFinalScore *window = frmFinalScore::Open(false);
+        QVERIFY(Module1::gFinalScoreIsUp);
+        QCOMPARE(window->ListBox1->rowCount(), 3);
+        QCOMPARE(window->ListBox1->item(2, 0)->text(), QStringLiteral("Golfer 3"));
+        QCOMPARE(window->ListBox1->item(2, 1)->text(), QStringLiteral("81"));
+        QCOMPARE(window->StaticText2->text(), QStringLiteral("61"));
+        window->close();
+        delete window;
+        QVERIFY(!Module1::gFinalScoreIsUp);
+    }
+
+    void badBestScoreElementReportsAtOpening()
+    {
+        useCourseFile(QStringLiteral("<VMKDeze><CourseName>Odd</CourseName><Holes/>"
+                                     "<BestScore><Name>Ann</Name><Score/><Date>today</Date></BestScore></VMKDeze>"));
+        setTotals({50});
+        bool storing = true;
+        finalScore(false, &storing);
+        QCOMPARE(dialogs->requests.at(0).message, QStringLiteral("Error loading final score"));
+        QCOMPARE(dialogs->requests.at(0).icon, 1);
+        QVERIFY(!storing);
+    }
+};
+
+QTEST_MAIN(tst_BestScore)
+#include "tst_best_score.moc"
