@@ -53,6 +53,10 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
     label->setPalette(palette);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setGeometry(geometry);
+    // A caption never cuts its own text: where the font runs wider than the
+    // layout's box, the box grows to the right (into free panel space).
+    if (label->sizeHint().width() > geometry.width())
+        label->resize(label->sizeHint().width(), geometry.height());
     return label;
 }
 
