@@ -114,8 +114,12 @@ frmGame::frmGame()
 
 frmGame::~frmGame()
 {
-    // The surface outlives its view only as long as the window lives.
-    field.SpriteSurface1.setPresenter({});
+    // Controls that show the window's own members go before those members do
+    // (child widgets would otherwise outlive them until the base class ends).
+    delete SpriteSurface1View;
+    delete ListBox1;
+    mod3D.reset();
+    delete View3D1;
 }
 
 void frmGame::Layout()
