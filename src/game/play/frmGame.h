@@ -199,6 +199,9 @@ public:
     void AnimateMiscObjects() { motion.AnimateMiscObjects(); }
     void Timer7_Action() { motion.Timer7_Action(); }
     void Timer1_Action() { field.Timer1_Action(); }
+    void Check4BallOffBoard() { field.Check4BallOffBoard(); }
+    // The field's collision event (the ball motion is the field's handler).
+    void SpriteSurface1_Collision(Sprite *sprite1, Sprite *sprite2) { motion.SpriteSurface1_Collision(sprite1, sprite2); }
     bool SpriteSurface1Enabled() const;
     void setSpriteSurface1Enabled(bool enabled);
     // Hole change: music, the hole built through the selector, the banner off.
