@@ -1,0 +1,111 @@
+#pragma once
+// A temporary home for the party window: documents with a courses folder,
+// the settings folder with its "Vira.ini", the global state filled as at
+// start-up, recorded dialogs, and course files made on demand.
+#include "app/App.h"
+#include "app/Module1.h"
+#include "app/WindowRegistry.h"
+#include "app/iniClass.h"
+#include "course/CourseDocument.h"
+#include "party/frmPlayers.h"
+#include "platform/Dialogs.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace PartyTestKit {
+
+struct Home
+{
+    // initialize: fill the global state through the start-up step (needs
+    // the run tree's pictures); otherwise only the records and the
+    // preferences file are made.
+    explicit Home(bool ownResources = false, bool initialize = true) : folders(ownResources)
+    {
+        coursesDir = folders.folders.documents + QStringLiteral("/Quillmere Rira-Vira/Courses");
+        QDir().mkpath(coursesDir);
+        const QString settings = folders.folders.applicationSupport + QStringLiteral("/QuillmereDeze");
+        QDir().mkpath(settings);
+        iniPath = settings + QStringLiteral("/Vira.ini");
+        if (initialize) {
+            App::Initialize();
+        } else {
+            Module1::sep = QString(QChar(187));
+            Module1::myINI = std::make_shared<iniClass>(iniPath);
+            for (size_t i = 1; i <= 4; ++i)
+                Module1::gPlayers[i] = std::make_shared<cPlayer>();
+            Module1::myTeeBox = std::make_shared<cboard>();
+            Module1::myBall = std::make_shared<cBall>();
+        }
+        Module1::xmlCourse = QDomDocument();
+        Module1::fGameCourse.clear();
+        Module1::PlayingBuiltIn = false;
+        Module1::BuiltInCourseNumber = 0;
+        Module1::isNetworkGame = false;
+        Module1::isNetworkMaster = false;
+        WindowRegistry::registerAll();
+    }
+    ~Home()
+    {
+        if (frmPlayers *window = frmPlayers::existing())
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void store(const QString &section, const QString &key, const QString &value)
+    {
+        iniClass(iniPath).SetPreference(section, key, value);
+    }
+    // The stored value, or a null text when the key is absent.
+    QString stored(const QString &section, const QString &key) const
+    {
+        QString value;
+        if (iniClass(iniPath).GetPreference(section, key, value) == 0)
+            return {};
+        return value;
+    }
+
+    // A course file named `fileName` whose CourseName is `courseName`.
+    QString addCourse(const QString &fileName, const QString &courseName) const
+    {
+        QDomDocument doc;
+        if (!CourseDocument::parse(CourseDocument::newCourseText(), doc))
+            return {};
+        CourseDocument::putValue(CourseDocument::courseNameElement(doc), courseName);
+        return addFile(fileName, CourseDocument::serialize(doc));
+    }
+    QString addFile(const QString &fileName, const QByteArray &bytes) const
+    {
+        const QString path = coursesDir + u'/' + fileName;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(bytes);
+        return path;
+    }
+
+    // Opens the window as the hub does.
+    frmPlayers *open()
+    {
+        if (!WindowRegistry::show(QStringLiteral("frmPlayers")))
+            return nullptr;
+        return frmPlayers::existing();
+    }
+    // Closes the window for good (saving the party).
+    static void close()
+    {
+        if (frmPlayers *window = frmPlayers::existing())
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TempFolders folders;
+    RecordingDialogs dialogs;
+    QString coursesDir;
+    QString iniPath;
+};
+
+}
