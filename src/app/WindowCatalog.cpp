@@ -3,8 +3,11 @@
 #include "app/WindowRegistry.h"
 
 #include "app/frmQuillmere.h"
+#include "party/frmPlayers.h"
 #include "windows/frmAbout.h"
 #include "windows/frmDesignHelp.h"
+#include "windows/frmDownload.h"
+#include "windows/frmManageCourses.h"
 #include "windows/frmPlayHelp.h"
 #include "windows/frmPrefs.h"
 
@@ -32,6 +35,9 @@ void registerAll()
     add(QStringLiteral("frmPlayHelp"), showWindow<frmPlayHelp>);
     add(QStringLiteral("frmDesignHelp"), showWindow<frmDesignHelp>);
     add(QStringLiteral("frmAbout"), showWindow<frmAbout>);
+    add(QStringLiteral("frmManageCourses"), showWindow<frmManageCourses>);
+    add(QStringLiteral("frmDownload"), showWindow<frmDownload>);
+    add(QStringLiteral("frmPlayers"), showWindow<frmPlayers>);
 }
 
 }
