@@ -11,10 +11,18 @@ DesignerCanvasSlot::DesignerCanvasSlot(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void DesignerCanvasSlot::setEraseWhite(bool white)
+{
+    m_eraseWhite = white;
+    setAttribute(Qt::WA_OpaquePaintEvent, white);
+    update();
+}
+
 void DesignerCanvasSlot::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    if (m_eraseWhite)
+        painter.fillRect(rect(), Qt::white);
     if (onPaint)
         onPaint(painter);
 }

@@ -2,7 +2,8 @@
 // The hole canvas's place in the designer window: a 500 x 400 widget that
 // takes no keyboard focus and hands its paint and mouse events on as the
 // designer's canvas handlers expect them:
-//   - paint: the background is erased (white), then onPaint runs;
+//   - paint: the background is erased (white unless told otherwise), then
+//     onPaint runs;
 //   - a press runs onMouseDown; only when it returns true do the moves while
 //     the button is held go to onMouseDrag and the release to onMouseUp;
 //   - a move with no press being followed goes to onMouseMove.
@@ -23,6 +24,10 @@ public:
     std::function<void(int x, int y)> onMouseMove;
     std::function<void(int x, int y)> onMouseDrag;
 
+    // Whether each paint starts from a white field (the hole canvas) or from
+    // the parent's background (a small icon canvas).
+    void setEraseWhite(bool white);
+
     // True between a press that onMouseDown accepted and its release.
     bool followingPress() const { return m_following; }
 
@@ -34,4 +39,5 @@ protected:
 
 private:
     bool m_following = false;
+    bool m_eraseWhite = true;
 };
