@@ -3,6 +3,7 @@
 #include "app/WindowRegistry.h"
 
 #include "app/frmQuillmere.h"
+#include "designer/window/frmDesign.h"
 #include "party/frmPlayers.h"
 #include "windows/frmAbout.h"
 #include "windows/frmDesignHelp.h"
@@ -38,6 +39,7 @@ void registerAll()
     add(QStringLiteral("frmManageCourses"), showWindow<frmManageCourses>);
     add(QStringLiteral("frmDownload"), showWindow<frmDownload>);
     add(QStringLiteral("frmPlayers"), showWindow<frmPlayers>);
+    add(QStringLiteral("frmDesign"), showWindow<frmDesign>);
 }
 
 }
