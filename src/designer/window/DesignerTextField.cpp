@@ -1,6 +1,10 @@
 #include "designer/window/DesignerTextField.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QScopedValueRollback>
 #include <QValidator>
 
 class DesignerEntryValidator : public QValidator
@@ -101,5 +105,30 @@ void DesignerTextField::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Undo and redo bring back texts the field held before: as they were.
+    const bool history = event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+    QScopedValueRollback<bool> takeWhole(m_fromCode, m_fromCode || history);
     QLineEdit::keyPressEvent(event);
+}
+
+void DesignerTextField::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    // Qt's menu of an editable field starts with Undo and Redo.
+    const QList<QAction *> actions = menu->actions();
+    if (!isReadOnly() && actions.size() >= 2) {
+        for (int i = 0; i < 2; ++i) {
+            QAction *action = actions.at(i);
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this, i] {
+                QScopedValueRollback<bool> takeWhole(m_fromCode, true);
+                if (i == 0)
+                    undo();
+                else
+                    redo();
+            });
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

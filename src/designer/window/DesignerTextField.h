@@ -6,7 +6,8 @@
 //     the refused characters and control characters stripped, and the entry
 //     limit cuts what the user adds, never what was already there;
 //   - text set from code (setTextFromCode) is taken as it is: a stored name
-//     longer than the limit is shown and kept whole.
+//     longer than the limit is shown and kept whole; undo and redo bring back
+//     earlier texts whole as well.
 #include <QLineEdit>
 #include <functional>
 
@@ -40,11 +41,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     friend class DesignerEntryValidator;
     QString m_refused;
     int m_limit = 0;
-    bool m_fromCode = false;
+    bool m_fromCode = false;  // no rule applies (code, undo and redo)
     QString m_accepted; // the text as it stood after the last change
 };

@@ -566,6 +566,8 @@ private slots:
         QCOMPARE(w->EditField2->text(), stored);
         QTest::keyClick(w->EditField2, Qt::Key_Backspace);
         QCOMPARE(CourseDocument::courseName(w->XMLCourseDoc), QString(59, u'q'));
+        QTest::keyClick(w->EditField2, Qt::Key_Z, Qt::ControlModifier); // undo brings it back whole
+        QCOMPARE(w->EditField2->text(), stored);
     }
 
     // Choosing another hole writes the hole shown back (a wall still pending
