@@ -287,6 +287,13 @@ void frmPlayers::_CreateControls()
 
     StaticText1 = makeLabel(GroupBox1, QStringLiteral("StaticText1"), QStringLiteral("Number of Players:"),
                             inGroup1(151, 226, 112, 20));
+    // Where the system font is wider than the layout's, the label grows to
+    // the left, up to the frame, so its colon stays in front of the pop-up.
+    if (const int wanted = StaticText1->sizeHint().width(); wanted > StaticText1->width()) {
+        const int width = qMin(wanted, 263 - 145);
+        StaticText1->setGeometry(inGroup1(263 - width, 226, width, 20));
+        StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     const auto rowTop = [](int i) { return 258 + 25 * (i - 1); };
     for (int i = 1; i <= Rows; ++i) {
         const QString n = QString::number(i);
