@@ -1,0 +1,83 @@
+#pragma once
+// Course downloads without a window: where the maker's course server lives,
+// reading its course list, which addresses may be requested, and storing a
+// downloaded course as a new file in the courses folder.
+//
+// Everything that comes from the server is outside input: the list is read
+// by position and stops at the first broken entry, only http and https
+// addresses are ever requested, and a course is stored only when its body is
+// a whole course, under a name that lies directly in the courses folder and
+// never replaces a file that is there.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+#include <vector>
+
+namespace CourseDownload {
+
+// ---- The server -------------------------------------------------------------
+
+// The maker's course server ("http://www.quillmere.example"), unless tests
+// have pointed the game elsewhere.
+QUrl serverBase();
+// Points every address below at another server; an empty URL restores the
+// maker's.
+void setServerBase(const QUrl &base);
+
+// The course list and the courses web page on that server.
+QUrl courseListUrl();
+QUrl webPageUrl();
+
+// A transfer that has not finished after this long is given up.
+constexpr int DefaultTransferTimeoutMs = 30000;
+// A reply body larger than this is no course (nor a course list) and is not
+// read any further.
+qint64 maxBodyBytes();
+
+// ---- The course list --------------------------------------------------------
+
+struct Entry
+{
+    QString name;    // shown in the list, trimmed
+    QString address; // trimmed; empty when the entry broke off after its name
+};
+
+struct CourseList
+{
+    std::vector<Entry> entries;
+    // False when reading stopped at a broken entry or the body is no XML
+    // document; the entries read before it are kept (a broken entry whose
+    // name could be read is kept too, without an address).
+    bool complete = true;
+};
+
+// Every element child of the root is an entry; its first element child holds
+// the display name as text, its second the address. Later children are not
+// read.
+CourseList readCourseList(const QByteArray &body);
+
+// True for an absolute http or https address with a host.
+bool isRequestable(const QUrl &url);
+bool isRequestable(const QString &address);
+
+// True for an HTTP status of 200 to 299.
+bool isSuccessStatus(int status);
+
+// ---- Storing a course -------------------------------------------------------
+
+enum class StoreResult {
+    Stored,
+    NotACourse, // the body is not a whole course; nothing written
+    NoPlace,    // no courses folder or no usable file name; nothing written
+    WriteFailed // the file could not be written; nothing left behind
+};
+
+// Stores `body`, unchanged, as a new course file in `folder`. The name is
+// made from `now` and `rowText` (CourseFolder::downloadFileName); when a
+// file of that name exists, the first free name is taken instead. The write
+// is atomic. `storedName` gets the file's name when it was stored.
+StoreResult storeCourse(const QString &folder, const QDateTime &now, const QString &rowText, const QByteArray &body,
+                        QString *storedName = nullptr);
+
+}
