@@ -594,10 +594,14 @@ void addInterfacePictures(Jobs &jobs)
                    QColor(0xc8, 0xe8, 0xff), 1.8);
     });
     {
-        // The about window's credits lie over a dimmed title scene.
-        QImage dim = drawn(268, 160, [](QPainter &p) { titleArt(p, QRectF(0, 0, 268, 160)); });
+        // The about window's credits lie over a quiet, dimmed scene: no title
+        // or figures, so the text laid over it stays readable.
+        QImage dim = drawn(268, 160, [](QPainter &p) {
+            scene(p, QRectF(0, 0, 268, 160), 96, 5);
+            windmillSmall(p, QPointF(36, 100), 50);
+        });
         QPainter p(&dim);
-        p.fillRect(dim.rect(), QColor(0x10, 0x20, 0x18, 150));
+        p.fillRect(dim.rect(), QColor(0x10, 0x20, 0x18, 170));
         p.end();
         jobs.push_back({QStringLiteral("SPORTS18Dim.BMP"), opaque(dim)});
     }
