@@ -146,6 +146,7 @@ private slots:
         m_shown.clear();
         CountingHooks::calls.clear();
         Module1::openedGameForm = false;
+        setDesignerCanvasFactory(nullptr); // the window alone, with the plain canvas hooks
     }
 
     void cleanup()
