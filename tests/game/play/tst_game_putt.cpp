@@ -7,9 +7,11 @@
 #include "app/WindowRegistry.h"
 #include "game/play/cPictureButton.h"
 #include "platform/MovieWriter.h"
+#include "platform/SpriteView.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QtTest>
 #include <deque>
@@ -143,6 +145,25 @@ private slots:
         QVERIFY(!w->Event_MouseDown(ball.x(), ball.y()));
         QCOMPARE(Module1::CurrentPlayer, 1);
         w->Timer6->stop();
+    }
+
+    // Real mouse events on the field reach the putt's handlers.
+    void mouseEventsOnTheField()
+    {
+        w->show();
+        QWidget *field = w->SpriteSurface1View;
+        const QPoint ball = ballCorner();
+        QTest::mousePress(field, Qt::LeftButton, {}, ball);
+        QVERIFY(w->myMouseDown);
+        const QPointF to(ball + QPoint(0, -60));
+        QMouseEvent move(QEvent::MouseMove, to, field->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &move);
+        QCOMPARE(w->didDrag, 1);
+        QTest::mouseRelease(field, Qt::LeftButton, {}, ball + QPoint(0, -60));
+        QCOMPARE(golfer(1).GetHoleScore(1), 1);
+        QCOMPARE(Module1::myBall->Speed, 2.0);
+        w->Timer6->stop();
+        w->hide();
     }
 
     // Shift is read at each event: the bar shows red while it is held, and a
