@@ -297,6 +297,8 @@ private slots:
                                       << "Error communicating with website. Code - 500";
         QTest::newRow("not a course") << "Desert Dunes" << 200 << QByteArray("<html>Moved</html>") << QByteArray() << ""
                                       << parse;
+        QTest::newRow("too large") << "Desert Dunes" << 200 << QByteArray(CourseDownload::maxBodyBytes() + 1, ' ')
+                                   << QByteArray() << "" << parse;
         QTest::newRow("XML but no course") << "Desert Dunes" << 200 << QByteArray("<VMKDeze><CourseName>X</CourseName></VMKDeze>")
                                            << QByteArray() << "" << parse;
         QTest::newRow("parent folder") << "../x" << 200 << course << QByteArray() << "37953x.vmg" << done;
