@@ -1,6 +1,11 @@
 #include "designer/window/GameWindowSeam.h"
 
+#include "game/play/frmGame.h"
+
 void designerCleanUpGame()
 {
-    // The game window's CleanUpAfterGame and hide go here once it exists.
+    if (frmGame *game = frmGame::existing()) {
+        game->CleanUpAfterGame();
+        game->hide();
+    }
 }

@@ -4,5 +4,5 @@
 // window stays alive hidden between rounds.
 //
 // Called only when the game window has been opened in this run
-// (Module1::openedGameForm). Until the game window exists this does nothing.
+// (Module1::openedGameForm).
 void designerCleanUpGame();
