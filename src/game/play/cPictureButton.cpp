@@ -44,6 +44,20 @@ void cPictureButton::Refresh()
     update();
 }
 
+void cPictureButton::drawOnSurface(const QImage &picture, int x, int y)
+{
+    if (m_graphics.size() != size())
+        redraw();
+    if (m_graphics.isNull())
+        return;
+    {
+        QPainter g(&m_graphics);
+        g.drawImage(x, y, picture);
+    }
+    if (isVisible())
+        repaint();
+}
+
 void cPictureButton::DrawButton(QPainter &g)
 {
     const int width = g.device() ? g.device()->width() : this->width();

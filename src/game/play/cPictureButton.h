@@ -43,6 +43,9 @@ public:
     void DrawButton(QPainter &g);
     // The control's drawing surface, as last drawn.
     const QImage &Graphics() const { return m_graphics; }
+    // Draws `picture` at (x, y) straight onto the drawing surface, over what
+    // is there, and shows it at once. It stays until the face is next drawn.
+    void drawOnSurface(const QImage &picture, int x, int y);
 
     // A point of the control counts as inside up to and including its width
     // and height.
