@@ -13,19 +13,6 @@
 #include <QAction>
 #include <QTimer>
 
-// ---- Replay, movie and cube ---------------------------------------------------------------------
-
-void frmGame::cTVButton1_Click() {}
-
-void frmGame::Timer5_Action() { Timer5->stop(); }
-
-bool frmGame::_mnuSaveMovie_Action() { return false; }
-
-// Without the cube: the new hole is built at once.
-void frmGame::DrawNextHoleWithCube() { setPopupMenu2ListIndex(Module1::CurrentHole - 1); }
-
-void frmGame::CloseMovieHolder() {}
-
 // ---- Network turns ------------------------------------------------------------------------------
 
 void frmGame::SendCurrentPlayerInfo() {}
