@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "platform/MovieWriter.h"
+#include "support/MovieReadBack.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 }
 
 #ifdef Q_OS_UNIX
@@ -18,53 +18,6 @@ extern "C" {
 #endif
 
 namespace {
-
-struct MovieInfo
-{
-    bool opened = false;
-    int videoStreams = 0;
-    int width = 0;
-    int height = 0;
-    double frameRate = 0.0;
-    int packets = 0;
-    double seconds = 0.0; // the track's duration
-    AVCodecID codec = AV_CODEC_ID_NONE;
-};
-
-// Reads a movie back with libavformat and counts its video packets.
-MovieInfo readBack(const QString &path)
-{
-    MovieInfo info;
-    AVFormatContext *format = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    if (avformat_open_input(&format, name.constData(), nullptr, nullptr) < 0)
-        return info;
-    info.opened = avformat_find_stream_info(format, nullptr) >= 0;
-    int video = -1;
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        if (format->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
-            continue;
-        ++info.videoStreams;
-        video = int(i);
-    }
-    if (video >= 0) {
-        AVStream *stream = format->streams[video];
-        info.width = stream->codecpar->width;
-        info.height = stream->codecpar->height;
-        info.frameRate = av_q2d(stream->avg_frame_rate);
-        info.seconds = stream->duration * av_q2d(stream->time_base);
-        info.codec = stream->codecpar->codec_id;
-        AVPacket *packet = av_packet_alloc();
-        while (av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == video)
-                ++info.packets;
-            av_packet_unref(packet);
-        }
-        av_packet_free(&packet);
-    }
-    avformat_close_input(&format);
-    return info;
-}
 
 // A field-like frame with a ball at a position that changes per frame.
 QImage frameWithBall(int index, int w = 500, int h = 400)
