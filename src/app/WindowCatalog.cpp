@@ -3,6 +3,7 @@
 #include "app/WindowRegistry.h"
 
 #include "app/frmQuillmere.h"
+#include "designer/canvas/DesignerCanvas.h"
 #include "designer/window/frmDesign.h"
 #include "party/frmPlayers.h"
 #include "windows/frmAbout.h"
@@ -40,6 +41,8 @@ void registerAll()
     add(QStringLiteral("frmDownload"), showWindow<frmDownload>);
     add(QStringLiteral("frmPlayers"), showWindow<frmPlayers>);
     add(QStringLiteral("frmDesign"), showWindow<frmDesign>);
+    // The designer's hole canvas, for every designer window made from now on.
+    DesignerCanvas::install();
 }
 
 }

@@ -1,0 +1,413 @@
+// The hole canvas in the designer window: the mouse, the labels, the delete
+// group and the Edit menu wired to the editing rules; the wall form and the
+// built-in frames as dialogs; and test play, from "Test Hole" to the game
+// window and back, with the ways it can fail.
+#include "../../game/play/PuttTestKit.h"
+
+#include "app/Menus.h"
+#include "app/Module1.h"
+#include "app/WindowRegistry.h"
+#include "course/CourseDocument.h"
+#include "designer/canvas/DesignerCanvas.h"
+#include "designer/canvas/frmAddaWall.h"
+#include "designer/canvas/frmFrames.h"
+#include "designer/window/DesignerCanvasSlot.h"
+#include "designer/window/ToolTable.h"
+#include "designer/window/frmDesign.h"
+#include "game/play/cPictureButton.h"
+#include "platform/Services.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <cmath>
+
+using namespace DesignerTools;
+using namespace PuttTestKit;
+
+namespace {
+
+QAction *designItem(const char *name) { return Menus::item(QString::fromLatin1(name), Menus::Bar::Design); }
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+QList<QList<int>> walls(const frmDesign &w)
+{
+    QList<QList<int>> out;
+    for (const auto &b : w.myBoards)
+        out << QList<int> {b->StartX, b->StartY, b->EndX, b->EndY, b->Complete ? 1 : 0};
+    return out;
+}
+
+QStringList rows(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+} // namespace
+
+class TestDesignerCanvas : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FieldTestKit::Kit> kit;
+    std::unique_ptr<FakeKeyboard> keyboard;
+    QString courses;
+
+    frmDesign *openNewCourse()
+    {
+        // As the course manager's "Add" opens the designer.
+        WindowRegistry::show(QStringLiteral("frmDesign"));
+        frmDesign *w = frmDesign::existing();
+        w->BuildNewXMLCourse();
+        w->SaveName.clear();
+        w->SelectHole(0);
+        return w;
+    }
+
+    static void click(frmDesign *w, int x, int y) { QTest::mouseClick(w->Canvas1, Qt::LeftButton, {}, QPoint(x, y)); }
+    static void category(frmDesign *w, int c) { QTest::mouseClick(w->BevelButton1[size_t(c)], Qt::LeftButton); }
+
+    // A hole to play: one wall well aside, the cup straight up from the tee.
+    void layOutOneWallHole(frmDesign *w)
+    {
+        click(w, 30, 30);
+        click(w, 30, 370);
+        category(w, Hole);
+        click(w, 420, 100);
+        category(w, Tee);
+        click(w, 400, 300);
+    }
+
+    // Drag straight away from the cup, long enough to reach it and slow
+    // enough there to drop.
+    static QPoint aimAtCup()
+    {
+        const QPointF ball = ballCorner();
+        const QPointF toCup = QPointF(Module1::sHole->X + 1, Module1::sHole->Y + 1) - ball;
+        const double length = std::hypot(toCup.x(), toCup.y());
+        const double drag = std::min(5.5, std::sqrt(0.058 * length + 2.25)) * 30;
+        return {int(std::lround(-toCup.x() / length * drag)), int(std::lround(-toCup.y() / length * drag))};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        kit = std::make_unique<FieldTestKit::Kit>(5);
+        writePlayArt(*kit);
+        keyboard = std::make_unique<FakeKeyboard>();
+        courses = kit->dir.path() + QStringLiteral("/Documents/Quillmere Rira-Vira/Courses");
+        Module1::Use3DCubeEffect = false;
+        Module1::openedGameForm = false;
+        WindowRegistry::registerAll();
+    }
+
+    void init()
+    {
+        QDir(courses).removeRecursively();
+        QDir().mkpath(courses);
+        kit->dialogs.clear();
+        kit->dialogs.answers.clear();
+    }
+
+    void cleanup()
+    {
+        DesignerCanvas::runModal = {};
+        kit->dialogs.onAsk = {};
+        delete frmDesign::existing();
+        flushDeletes();
+        if (frmGame *game = frmGame::existing())
+            game->hide();
+        Module1::playTestHole = false;
+    }
+
+    void cleanupTestCase()
+    {
+        delete frmGame::existing();
+        flushDeletes();
+        keyboard.reset();
+        kit.reset();
+    }
+
+    // ---- The canvas in the window ---------------------------------------------------
+
+    void mouseDrawsAWallAndTheWindowShowsIt()
+    {
+        frmDesign *w = openNewCourse();
+        click(w, 104, 57);
+        QCOMPARE(w->StaticText8->text(), QStringLiteral("100"));
+        QCOMPARE(w->StaticText9->text(), QStringLiteral("50"));
+        QCOMPARE(w->btnCancelWall->text(), QStringLiteral("Cancel Wall"));
+        QCOMPARE(w->MainAction(), int(WallEndPoint));
+        QTest::mouseMove(w->Canvas1, QPoint(203, 57));
+        QCOMPARE(w->StaticText10->text(), QStringLiteral("200"));
+        QCOMPARE(w->StaticText11->text(), QStringLiteral("50"));
+
+        click(w, 300, 50);
+        QCOMPARE(walls(*w), (QList<QList<int>> {{100, 50, 300, 50, 1}}));
+        QCOMPARE(w->StaticText8->text(), QStringLiteral("-"));
+        QCOMPARE(w->btnCancelWall->text(), QStringLiteral("Delete Last Wall"));
+        QVERIFY(w->isDirty && w->isHoleDirty);
+        const QImage shown = w->Canvas1->grab().toImage();
+        QCOMPARE(shown.pixel(200, 50) & 0xFFFFFF, QRgb(0xDECC85));
+        QCOMPARE(shown.pixel(0, 200) & 0xFFFFFF, QRgb(0x000000));
+
+        w->EnableMenuItems();
+        QVERIFY(designItem("mnuUndo")->isEnabled());
+        QVERIFY(!designItem("mnuPaste")->isEnabled());
+        w->invokeMenu(QStringLiteral("mnuUndo"));
+        QVERIFY(w->myBoards.empty());
+        w->EnableMenuItems();
+        QVERIFY(!designItem("mnuUndo")->isEnabled());
+    }
+
+    void deleteGroupFollowsTheRules()
+    {
+        frmDesign *w = openNewCourse();
+        for (int x : {100, 200, 300}) {
+            click(w, x, 100);
+            click(w, x, 300);
+        }
+        w->PopupMenu3->setCurrentIndex(1);
+        QCOMPARE(w->MainAction(), int(EraseWall));
+        QCOMPARE(rows(w->pmDeleteIndex), QStringList({"Wall 0", "Wall 1", "Wall 2"}));
+        QVERIFY(w->pmDeleteIndex->isEnabled() && w->PushButton1->isEnabled());
+        w->pmDeleteIndex->setCurrentIndex(1);
+        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+        QCOMPARE(rows(w->pmDeleteIndex), QStringList({"Wall 0", "Wall 2"}));
+        QCOMPARE(w->myBoards.size(), size_t(2));
+        QCOMPARE(w->myBoards[1]->StartX, 300);
+
+        // The last-wall button leaves no row without a wall.
+        QTest::mouseClick(w->btnCancelWall, Qt::LeftButton);
+        QCOMPARE(rows(w->pmDeleteIndex), QStringList({"Wall 0"}));
+
+        category(w, Hard);
+        QCOMPARE(w->PopupMenu3->currentIndex(), 0);
+        QVERIFY(!w->pmDeleteIndex->isEnabled() && !w->PushButton1->isEnabled());
+    }
+
+    void wallFormDialog()
+    {
+        frmDesign *w = openNewCourse();
+        click(w, 100, 100); // a wall left half drawn
+        bool ran = false;
+        DesignerCanvas::runModal = [&](QDialog &dialog) {
+            ran = true;
+            auto *form = qobject_cast<frmAddaWall *>(&dialog);
+            QVERIFY(form);
+            QCOMPARE(form->windowTitle(), QStringLiteral("Add a Wall"));
+            QCOMPARE(form->size(), QSize(311, 240));
+            QVERIFY(form->PushButton2->isDefault());
+            QCOMPARE(w->MainAction(), int(WallStartPoint));
+            QVERIFY(form->EditField1->text().isEmpty());
+
+            form->EditField1->setText(QStringLiteral("0"));
+            form->EditField2->setText(QStringLiteral("400"));
+            form->EditField3->setText(QStringLiteral("500"));
+            form->EditField4->setText(QStringLiteral("0"));
+            QTest::mouseClick(form->PushButton2, Qt::LeftButton);
+            QCOMPARE(form->EditField4->text(), QStringLiteral("0")); // the fields keep their text
+
+            form->EditField2->setText(QString());
+            QTest::mouseClick(form->PushButton4, Qt::LeftButton);
+            QCOMPARE(kit->dialogs.messages(), QStringList {"Invalid Start Y"});
+
+            for (QLineEdit *f : {form->EditField1, form->EditField2, form->EditField3, form->EditField4})
+                f->clear();
+            QTest::mouseClick(form->PushButton5, Qt::LeftButton);
+            QCOMPARE(form->EditField2->text(), QStringLiteral("400"));
+            QTest::mouseClick(form->PushButton1, Qt::LeftButton);
+        };
+        QTest::mouseClick(w->PushButton2, Qt::LeftButton);
+        QVERIFY(ran);
+        QCOMPARE(walls(*w), (QList<QList<int>> {{0, 400, 500, 0, 1}}));
+        QCOMPARE(w->btnCancelWall->text(), QStringLiteral("Delete Last Wall"));
+        QCOMPARE(w->StaticText8->text(), QStringLiteral("-"));
+        QCOMPARE(w->LastAddType, 1);
+    }
+
+    void framesDialog()
+    {
+        frmDesign *w = openNewCourse();
+        int button = 3;
+        DesignerCanvas::runModal = [&](QDialog &dialog) {
+            auto *frames = qobject_cast<frmFrames *>(&dialog);
+            QVERIFY(frames);
+            QCOMPARE(frames->windowTitle(), QStringLiteral("Built In Frames"));
+            QCOMPARE(frames->BevelButton[5]->text(), QStringLiteral("Horz Rect "));
+            QCOMPARE(frames->BevelButton[5]->geometry(), QRect(20, 116, 90, 90));
+            QTest::mouseClick(button ? static_cast<QAbstractButton *>(frames->BevelButton[size_t(button)])
+                                     : frames->PushButton1,
+                              Qt::LeftButton);
+            QVERIFY(!frames->isVisible());
+        };
+        QTest::mouseClick(w->PushButton3, Qt::LeftButton);
+        QCOMPARE(w->myBoards.size(), size_t(7));
+        QCOMPARE(walls(*w).last(), (QList<int> {246, 392, 246, 200, 1}));
+        QCOMPARE(w->LastAddType, 1);
+        QVERIFY(w->isDirty && w->isHoleDirty);
+        button = 0;
+        QTest::mouseClick(w->PushButton3, Qt::LeftButton);
+        QCOMPARE(w->myBoards.size(), size_t(7));
+    }
+
+    void pasteThroughTheMenuResetsTheEditor()
+    {
+        frmDesign *w = openNewCourse();
+        category(w, Hard);
+        click(w, 250, 150);
+        w->invokeMenu(QStringLiteral("mnuCopy"));
+        w->EnableMenuItems();
+        QVERIFY(designItem("mnuPaste")->isEnabled());
+        w->SelectHole(4);
+        category(w, Soft);
+        click(w, 50, 50);
+        QCOMPARE(w->LastAddType, 3);
+        w->invokeMenu(QStringLiteral("mnuPaste"));
+        QCOMPARE(w->myRocks.size(), size_t(1));
+        QVERIFY(w->mySand.empty());
+        QCOMPARE(w->LastAddType, -1);
+        QCOMPARE(w->AddObjectType(), int(Walls));
+        QCOMPARE(w->MainAction(), int(WallStartPoint));
+        QVERIFY(w->BevelButton1[Walls]->isChecked() && !w->BevelButton1[Soft]->isChecked());
+        w->EnableMenuItems();
+        QVERIFY(!designItem("mnuPaste")->isEnabled());
+        QVERIFY(!designItem("mnuUndo")->isEnabled());
+    }
+
+    // ---- Test play ---------------------------------------------------------------------------
+
+    // First in the run, while the game window has never been set up.
+    void testPlayStaysWhenTheGameCannotSetUp()
+    {
+        QVERIFY(!Module1::openedGameForm);
+        frmDesign *w = openNewCourse();
+        layOutOneWallHole(w);
+        QVERIFY(w->mSave());
+        auto golfer = Module1::gPlayers[1];
+        Module1::gPlayers[1] = nullptr; // the set-up trips over the missing golfer ...
+        kit->dialogs.onAsk = [](const DialogRequest &request) {
+            if (request.message == QStringLiteral("Error Updating Player Info"))
+                throw std::runtime_error("set-up failed"); // ... and does not get over it
+        };
+        QTest::mouseClick(w->playnow, Qt::LeftButton);
+        kit->dialogs.onAsk = {};
+        Module1::gPlayers[1] = golfer;
+        QVERIFY(kit->dialogs.lines.contains(QStringLiteral("Error setting up game.")));
+        QVERIFY(!Module1::openedGameForm);
+        QVERIFY(w->isVisible());
+        QVERIFY(frmGame::existing() && !frmGame::existing()->isVisible());
+    }
+
+    void testPlayAsksToSaveFirst()
+    {
+        frmDesign *w = openNewCourse();
+        kit->dialogs.answers = {DialogButton::Cancel};
+        QTest::mouseClick(w->playnow, Qt::LeftButton);
+        QCOMPARE(kit->dialogs.requests.size(), size_t(1));
+        const DialogRequest &q = kit->dialogs.requests[0];
+        QCOMPARE(q.message, QStringLiteral("You may only play saved holes. Would you like to save the hole now?"));
+        QCOMPARE(q.actionCaption, QStringLiteral("Save Changes and Play"));
+        QCOMPARE(q.cancelCaption, QStringLiteral("Don't Save"));
+        QVERIFY(w->SaveName.isEmpty());
+        QVERIFY(QDir(courses).entryList(QDir::Files).isEmpty());
+        QVERIFY(w->isVisible());
+    }
+
+    void testPlayStaysWhenItCannotPlayTheSavedHole_data()
+    {
+        QTest::addColumn<QString>("breakIt");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("save fails") << "no folder" << "Error saving course file.";
+        QTest::newRow("file is no course") << "no course" << "Error loading course.";
+        QTest::newRow("file is gone") << "no file" << "Error attempting to test hole.";
+    }
+    void testPlayStaysWhenItCannotPlayTheSavedHole()
+    {
+        QFETCH(QString, breakIt);
+        QFETCH(QString, message);
+        frmDesign *w = openNewCourse();
+        layOutOneWallHole(w);
+        QVERIFY(w->mSave());
+        const QString file = courses + u'/' + w->SaveName;
+        if (breakIt == QStringLiteral("no folder")) {
+            click(w, 250, 250); // a change, so the save is asked for again
+            QVERIFY(QDir(courses).removeRecursively());
+        } else if (breakIt == QStringLiteral("no course")) {
+            QVERIFY(QFile::remove(file));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<VMKDeze><CourseName>Half</CourseName></VMKDeze>");
+        } else {
+            QVERIFY(QFile::remove(file));
+        }
+        const QDomDocument before = Module1::xmlCourse;
+        QTest::mouseClick(w->playnow, Qt::LeftButton);
+        QVERIFY(kit->dialogs.messages().contains(message));
+        QVERIFY(w->isVisible());
+        QVERIFY(!frmGame::existing() || !frmGame::existing()->isVisible());
+        QVERIFY(!Module1::playTestHole);
+        QVERIFY(Module1::xmlCourse == before);
+    }
+
+    void testPlayOfAOneWallHole()
+    {
+        ManualClock clock(1000);
+        frmDesign *w = openNewCourse();
+        w->SelectHole(9); // hole 10: the back nine on the card
+        layOutOneWallHole(w);
+        kit->dialogs.answers = {DialogButton::Action};
+        QTest::mouseClick(w->playnow, Qt::LeftButton);
+        QVERIFY(!w->SaveName.isEmpty());
+        QVERIFY(!w->isDirty);
+
+        frmGame *game = frmGame::existing();
+        QVERIFY(game && game->isVisible());
+        QVERIFY(!w->isVisible());
+        QVERIFY(Module1::openedGameForm);
+        QVERIFY(Module1::playTestHole);
+        QCOMPARE(game->ShowType, 1);
+        QCOMPARE(Module1::PlayerCount, 1);
+        QCOMPARE(Module1::CurrentHole, 10);
+        QCOMPARE(game->PopupMenu2ListIndex(), 9);
+        QVERIFY(!frmGame::frontNineShown());
+        QCOMPARE(Module1::fGameCourse, courses + u'/' + w->SaveName);
+        QCOMPARE(game->contentLeft(), w->contentLeft());
+        QCOMPARE(game->contentTop(), w->contentTop());
+        QCOMPARE(game->centralWidget()->size(), QSize(500, 400));
+        QCOMPARE(Menus::item(QStringLiteral("mnuQuillmere"))->text(), QStringLiteral("Close"));
+        QCOMPARE(game->myBoards.size(), size_t(1));
+
+        // The ball goes in, the golfer clicks on: back in the designer.
+        game->Timer4->stop();
+        QVERIFY(putt(game, aimAtCup().x(), aimAtCup().y()));
+        swing(game);
+        QVERIFY(game->hitCup);
+        QVERIFY(game->cBallButton1->isEnabled());
+        game->cBallButton1_Click();
+        QVERIFY(!game->isVisible());
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->contentLeft(), game->contentLeft());
+        QCOMPARE(walls(*w).size(), 1);
+
+        // The next test play sets the open window up again, and "Close" returns too.
+        QTest::mouseClick(w->playnow, Qt::LeftButton);
+        QVERIFY(game->isVisible());
+        QVERIFY(!w->isVisible());
+        game->invokeMenu(QStringLiteral("mnuQuillmere"));
+        QVERIFY(!game->isVisible());
+        QVERIFY(w->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDesignerCanvas)
+#include "tst_designer_canvas.moc"
