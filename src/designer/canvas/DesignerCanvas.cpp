@@ -135,6 +135,7 @@ void DesignerCanvas::Canvas1_MouseUp(int x, int y) { m_editor->mouseUp(x, y); }
 void DesignerCanvas::Canvas1_MouseMove(int x, int y) { m_editor->mouseMove(x, y); }
 void DesignerCanvas::Canvas1_MouseDrag(int x, int y) { m_editor->mouseDrag(x, y); }
 
+void DesignerCanvas::EndPendingWall() { m_editor->endPendingWall(); }
 void DesignerCanvas::pmMainAction_Change() { m_editor->modeSetByWindow(); }
 void DesignerCanvas::PopupMenu3_Change() { m_editor->deleteTypeChanged(); }
 void DesignerCanvas::pmDeleteIndex_Change() { m_editor->deleteIndexChanged(); }

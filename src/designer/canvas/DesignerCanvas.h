@@ -37,6 +37,7 @@ public:
     void Canvas1_MouseMove(int x, int y) override;
     void Canvas1_MouseDrag(int x, int y) override;
 
+    void EndPendingWall() override;
     void pmMainAction_Change() override;
     void PopupMenu3_Change() override;
     void pmDeleteIndex_Change() override;

@@ -68,6 +68,20 @@ void DesignerCanvasHooks::Canvas1_MouseDrag(int x, int y)
     d.StaticText11->setText(QString::number(y));
 }
 
+void DesignerCanvasHooks::EndPendingWall()
+{
+    auto &walls = d.myBoards;
+    const bool unfinished = !walls.empty() && (!walls.back() || !walls.back()->Complete);
+    if (d.DrawState == 0 && !unfinished)
+        return;
+    if (unfinished)
+        walls.pop_back();
+    d.DrawState = 0;
+    d.StaticText8->setText(QStringLiteral("-"));
+    d.StaticText9->setText(QStringLiteral("-"));
+    d.btnCancelWall->setText(QStringLiteral("Delete Last Wall"));
+}
+
 void DesignerCanvasHooks::pmMainAction_Change()
 {
     const int mode = d.MainAction();

@@ -35,6 +35,11 @@ public:
     virtual void Canvas1_MouseMove(int x, int y);
     virtual void Canvas1_MouseDrag(int x, int y);
 
+    // Ends a wall left half drawn (frmDesign::EndPendingWall): drops the
+    // unfinished wall, DrawState 0, the start labels "-", the wall button
+    // "Delete Last Wall".
+    virtual void EndPendingWall();
+
     // The mode selector's change handling; runs after every frmDesign::SetMainAction.
     virtual void pmMainAction_Change();
     // The delete group.

@@ -554,18 +554,7 @@ bool frmDesign::SnapOn() const { return CheckBox1->isChecked(); }
 
 QPoint frmDesign::PointerOnCanvas() const { return CanvasPoint::pointer(Canvas1, SnapOn()); }
 
-void frmDesign::EndPendingWall()
-{
-    const bool unfinished = !myBoards.empty() && (!myBoards.back() || !myBoards.back()->Complete);
-    if (DrawState == 0 && !unfinished)
-        return;
-    if (unfinished)
-        myBoards.pop_back();
-    DrawState = 0;
-    StaticText8->setText(QStringLiteral("-"));
-    StaticText9->setText(QStringLiteral("-"));
-    btnCancelWall->setText(QStringLiteral("Delete Last Wall"));
-}
+void frmDesign::EndPendingWall() { m_canvas->EndPendingWall(); }
 
 // ---------------------------------------------------------------------------
 // Fields and hole switching

@@ -117,7 +117,7 @@ public:
     bool SnapOn() const;
     // Ends a wall whose start point is placed and whose end is pending: drops
     // the unfinished wall, DrawState 0, the start labels "-", the wall button
-    // "Delete Last Wall". Leaves the mode, LastAddType and the change flags.
+    // "Delete Last Wall" (the canvas code's one rule for it).
     void EndPendingWall();
     DesignerCanvasHooks &canvasHooks() { return *m_canvas; }
 
