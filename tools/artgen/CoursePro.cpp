@@ -76,7 +76,7 @@ QList<Hole> proCourse()
                  .art(GopherStatue, 120, 260).art(Leaf, 350, 30).art(Flytrap, 40, 260).art(Tree, 410, 10);
 
     // 8. Two laser fences; slip under the first and over the second.
-    holes << hole(4, "Laser maze. Boxes bounce - posts switch them off.")
+    holes << hole(4, "Laser maze. The boxes bounce you back at full speed.")
                  .tee(40, 40).cup(430, 60)
                  .outline({{20, 20}, {480, 20}, {480, 310}, {20, 310}})
                  .thing(LaserBox, 160, 26).thing(LaserBox, 160, 46).thing(LaserBox, 160, 66).thing(LaserBox, 160, 86)
