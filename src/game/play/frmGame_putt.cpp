@@ -184,6 +184,8 @@ void frmGame::Timer4_Action()
             sTurbo->Image = p2tx(turbo);
             sTurbo->X = PuttInput::turboX(Module1::sBall->X, Module1::sBall->Y);
             sTurbo->Y = PuttInput::TurboY;
+            // Above the hole-text box (7), which covers the same corner.
+            sTurbo->Priority = 20;
             surface.Attach(sTurbo);
             surface.Update();
             isShowingTurbo = true;

@@ -15,15 +15,14 @@ class tst_PuttWithGameArt : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void aimingShowsLineAndBar()
+private:
+    // Hole 1 of the built-in course, which has a hole text, for two golfers.
+    static frmGame *openHoleOne()
     {
-        TempFolders folders;
-        SeededRandom random(5);
-        FakeKeyboard keyboard;
         App::Initialize();
         QDomDocument course;
-        QVERIFY(course.setContent(Assets::democourse()));
+        if (!course.setContent(Assets::democourse()))
+            return nullptr;
         Module1::xmlCourse = course;
         Module1::PlayingBuiltIn = true;
         Module1::BuiltInCourseNumber = 1;
@@ -39,7 +38,17 @@ private slots:
         w->ShowType = 0;
         w->show();
         w->WasTimer3();
-        QVERIFY(Module1::sBall && Module1::sBall->attached());
+        return w;
+    }
+
+private slots:
+    void aimingShowsLineAndBar()
+    {
+        TempFolders folders;
+        SeededRandom random(5);
+        FakeKeyboard keyboard;
+        frmGame *w = openHoleOne();
+        QVERIFY(w && Module1::sBall && Module1::sBall->attached());
 
         // Drawn 175 px from the ball towards the middle of the field, Shift
         // held: the bar reaches into red.
@@ -72,6 +81,36 @@ private slots:
             w->repaint();
             QVERIFY(w->grab().save(path));
         }
+
+        w->CleanUpAfterGame();
+        w->hide();
+    }
+
+    // Holding T shows the turbo indicator above the hole-text box, which
+    // covers the same corner of the field.
+    void turboIndicatorOverTheHoleText()
+    {
+        TempFolders folders;
+        SeededRandom random(5);
+        FakeKeyboard keyboard;
+        frmGame *w = openHoleOne();
+        QVERIFY(w && w->sText && w->sText->attached());
+
+        keyboard.keys.insert(Qt::Key_T);
+        w->Timer4_Action();
+        QVERIFY(w->isShowingTurbo);
+        const QImage field = w->field.SpriteSurface1.compose();
+        const QImage turbo = w->sTurbo->Image->drawable();
+        int compared = 0;
+        for (int y = 0; y < turbo.height(); y += 3)
+            for (int x = 0; x < turbo.width() && w->sTurbo->X + x < field.width(); x += 3) {
+                const QRgb own = turbo.pixel(x, y);
+                if (qAlpha(own) < 255)
+                    continue;
+                QCOMPARE(field.pixel(w->sTurbo->X + x, w->sTurbo->Y + y) & 0xFFFFFFu, own & 0xFFFFFFu);
+                ++compared;
+            }
+        QVERIFY(compared > 0);
 
         w->CleanUpAfterGame();
         w->hide();
