@@ -169,6 +169,27 @@ private slots:
         QVERIFY(!designItem("mnuUndo")->isEnabled());
     }
 
+    void holeSwitchAndCategoryEndTheWallBeingDrawn()
+    {
+        frmDesign *w = openNewCourse();
+        click(w, 100, 100);
+        click(w, 200, 100);
+        click(w, 300, 300);
+        w->SelectHole(1);
+        QVERIFY(w->myBoards.empty());
+        QCOMPARE(w->DrawState, 0);
+        QCOMPARE(w->btnCancelWall->text(), QStringLiteral("Delete Last Wall"));
+        QCOMPARE(w->StaticText8->text(), QStringLiteral("-"));
+        QCOMPARE(w->MainAction(), int(WallStartPoint));
+        w->SelectHole(0);
+        QCOMPARE(walls(*w), (QList<QList<int>> {{100, 100, 200, 100, 1}})); // never the unfinished one
+
+        click(w, 300, 300);
+        category(w, Hard);
+        QCOMPARE(w->myBoards.size(), size_t(1));
+        QCOMPARE(w->btnCancelWall->text(), QStringLiteral("Delete Last Wall"));
+    }
+
     void deleteGroupFollowsTheRules()
     {
         frmDesign *w = openNewCourse();
