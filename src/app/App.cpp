@@ -154,7 +154,11 @@ App::~App() = default;
 int App::run()
 {
     QMetaObject::invokeMethod(this, [] { Event_Open(); }, Qt::QueuedConnection);
-    return exec();
+    const int code = exec();
+    // The shared menus are widgets: they must go while the application is
+    // still there, not with the other statics after main returns.
+    Menus::destroyAll();
+    return code;
 }
 
 void App::Event_Open()
