@@ -11,7 +11,7 @@
 
 namespace {
 
-struct ItemSpec
+struct ItemDef
 {
     const char *name;
     const char *text;
@@ -73,18 +73,18 @@ private:
         return menu;
     }
 
-    QAction *addItem(BarData &data, QMenu *menu, const ItemSpec &spec)
+    QAction *addItem(BarData &data, QMenu *menu, const ItemDef &item)
     {
         QAction *action;
-        if (QString::fromLatin1(spec.text) == QLatin1String("-")) {
+        if (QString::fromLatin1(item.text) == QLatin1String("-")) {
             action = menu->addSeparator();
         } else {
-            action = menu->addAction(QString::fromUtf8(spec.text));
-            if (spec.shortcut && *spec.shortcut)
-                action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-            action->setMenuRole(spec.role);
-            action->setCheckable(spec.checkable);
-            const QString name = QString::fromLatin1(spec.name);
+            action = menu->addAction(QString::fromUtf8(item.text));
+            if (item.shortcut && *item.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+            action->setMenuRole(item.role);
+            action->setCheckable(item.checkable);
+            const QString name = QString::fromLatin1(item.name);
             QObject::connect(action, &QAction::triggered, action, [name, action] {
                 // Qt flips a check item before it reports the choice; the
                 // handlers flip the check mark themselves, so undo Qt's flip.
@@ -102,8 +102,8 @@ private:
                 }
             });
         }
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->setProperty("autoEnable", spec.autoEnable);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setProperty("autoEnable", item.autoEnable);
         data.items << action;
         return action;
     }

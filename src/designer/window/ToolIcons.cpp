@@ -11,19 +11,19 @@ namespace {
 
 using D = Drawing;
 
-IconSpec own(int tool, const char *picture, int x = 0, int y = 0)
+IconRecipe own(int tool, const char *picture, int x = 0, int y = 0)
 {
-    IconSpec s {tool, picture, D::OwnSize};
+    IconRecipe s {tool, picture, D::OwnSize};
     s.x = x;
     s.y = y;
     return s;
 }
 
-IconSpec stretched(int tool, const char *picture) { return IconSpec {tool, picture, D::Stretched}; }
+IconRecipe stretched(int tool, const char *picture) { return IconRecipe {tool, picture, D::Stretched}; }
 
-IconSpec part(int tool, const char *picture, int sw, int sh, int dw, int dh)
+IconRecipe part(int tool, const char *picture, int sw, int sh, int dw, int dh)
 {
-    IconSpec s {tool, picture, D::Part};
+    IconRecipe s {tool, picture, D::Part};
     s.sourceWidth = sw;
     s.sourceHeight = sh;
     s.destWidth = dw;
@@ -31,19 +31,19 @@ IconSpec part(int tool, const char *picture, int sw, int sh, int dw, int dh)
     return s;
 }
 
-IconSpec plainHill(int tool, const char *picture)
+IconRecipe plainHill(int tool, const char *picture)
 {
-    IconSpec s = own(tool, picture);
+    IconRecipe s = own(tool, picture);
     s.whiteBackground = false;
     return s;
 }
 
-const std::array<IconSpec, 45> &specs()
+const std::array<IconRecipe, 45> &recipes()
 {
-    static const std::array<IconSpec, 45> table {{
+    static const std::array<IconRecipe, 45> table {{
         own(0, "pball", 5, 5),
         own(1, "phole", 3, 3),
-        IconSpec {2, nullptr, D::WallBar},
+        IconRecipe {2, nullptr, D::WallBar},
         own(3, "prock3"),
         own(4, "pRock2"),
         own(5, "prock5"),
@@ -92,16 +92,16 @@ const std::array<IconSpec, 45> &specs()
 
 } // namespace
 
-const IconSpec *spec(int tool)
+const IconRecipe *recipe(int tool)
 {
-    if (tool < 0 || tool >= int(specs().size()))
+    if (tool < 0 || tool >= int(recipes().size()))
         return nullptr;
-    return &specs()[size_t(tool)];
+    return &recipes()[size_t(tool)];
 }
 
 PicturePtr makeIcon(int tool)
 {
-    const IconSpec *s = spec(tool);
+    const IconRecipe *s = recipe(tool);
     if (!s)
         return nullptr;
 

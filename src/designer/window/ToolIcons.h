@@ -18,7 +18,7 @@ enum class Drawing {
     WallBar,   // no picture: a bar in the wall colour
 };
 
-struct IconSpec
+struct IconRecipe
 {
     int tool;
     const char *picture; // asset name; nullptr for the wall bar
@@ -31,7 +31,7 @@ struct IconSpec
 
 // The recipe of a tool's icon; nullptr for tools without one (45 to 48, or
 // outside 0 to 48).
-const IconSpec *spec(int tool);
+const IconRecipe *recipe(int tool);
 
 // Builds the icon of `tool`, taking its picture from the asset catalog.
 // nullptr for tools without an icon. A picture the catalog cannot supply
