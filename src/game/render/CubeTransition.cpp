@@ -132,43 +132,31 @@ void Mod3D::prepareTurn(const PicturePtr &fromPic, const PicturePtr &toPic, int 
 void Mod3D::pose(Object3D &face, Object3D &side, int direction, bool edgeOnPlane, double degrees,
                  double width, double height)
 {
+    if (direction < 0 || direction > 3)
+        return;
     const Turns &q = turns();
+    // Each direction: where the face turns to, where the side comes from, the
+    // axis both slide along and whether the face leaves towards its plus side.
+    struct Way
+    {
+        const QQuaternion *faceTo, *sideFrom;
+        bool alongX, forward;
+    };
+    const Way ways[4] = {{&q.plusY, &q.minusY, true, true},
+                         {&q.minusY, &q.plusY, true, false},
+                         {&q.minusX, &q.plusX, false, true},
+                         {&q.plusX, &q.minusX, false, false}};
+    const Way &way = ways[direction];
     const double r = degrees * kPi / 180.0;
     const double t = degrees / 90.0;
     const double P = kRightAngle;
-    double length = 0.0;
-    switch (direction) {
-    case 0:
-        face.Orientation = Orientation3D::between(q.rest, q.plusY, t);
-        face.Position.X = std::cos(P - r) * width / 2.0;
-        side.Orientation = Orientation3D::between(q.minusY, q.rest, t);
-        side.Position.X = -std::cos(r) * width / 2.0;
-        length = width;
-        break;
-    case 1:
-        face.Orientation = Orientation3D::between(q.rest, q.minusY, t);
-        face.Position.X = std::cos(P + r) * width / 2.0;
-        side.Orientation = Orientation3D::between(q.plusY, q.rest, t);
-        side.Position.X = std::cos(r) * width / 2.0;
-        length = width;
-        break;
-    case 2:
-        face.Orientation = Orientation3D::between(q.rest, q.minusX, t);
-        face.Position.Y = std::cos(P - r) * height / 2.0;
-        side.Orientation = Orientation3D::between(q.plusX, q.rest, t);
-        side.Position.Y = -std::cos(r) * height / 2.0;
-        length = height;
-        break;
-    case 3:
-        face.Orientation = Orientation3D::between(q.rest, q.plusX, t);
-        face.Position.Y = std::cos(P + r) * height / 2.0;
-        side.Orientation = Orientation3D::between(q.minusX, q.rest, t);
-        side.Position.Y = std::cos(r) * height / 2.0;
-        length = height;
-        break;
-    default:
-        return;
-    }
+    const double length = way.alongX ? width : height;
+    face.Orientation = Orientation3D::between(q.rest, *way.faceTo, t);
+    side.Orientation = Orientation3D::between(*way.sideFrom, q.rest, t);
+    double &faceAt = way.alongX ? face.Position.X : face.Position.Y;
+    double &sideAt = way.alongX ? side.Position.X : side.Position.Y;
+    faceAt = (way.forward ? std::cos(P - r) : std::cos(P + r)) * length / 2.0;
+    sideAt = (way.forward ? -std::cos(r) : std::cos(r)) * length / 2.0;
     if (edgeOnPlane) {
         face.Position.Z = -std::cos(P - r) * length / 2.0;
         side.Position.Z = -std::cos(r) * length / 2.0;
