@@ -5,7 +5,6 @@
 #include "game/render/PlayingField.h"
 #include "platform/SpriteSurface.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <stdexcept>
 
@@ -31,18 +30,7 @@ void drawObject(QPainter &g, const std::array<PicturePtr, N> &table, const std::
 // The hole-text box as the field shows it, opaque.
 void drawTextBox(QPainter &g, const QString &text)
 {
-    PicturePtr box = Picture::create(200, 80);
-    {
-        QPainter b(&box->mutableImage());
-        drawAt(b, Assets::TextHolder(), 0, 0);
-        QFont font = b.font();
-        font.setBold(false);
-        b.setFont(font);
-        b.setPen(QColor(0xFA, 0xFA, 0xFA));
-        const int top = 21 - QFontMetrics(font).ascent(); // first baseline at y 21
-        b.drawText(QRect(10, top, 180, 80 - top), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    }
-    g.drawImage(300, 320, box->image());
+    g.drawImage(300, 320, PlayingField::textBox(text)->image());
 }
 
 } // namespace

@@ -197,6 +197,22 @@ PicturePtr PlayingField::p2tx(const PicturePtr &pic)
     return copy;
 }
 
+PicturePtr PlayingField::textBox(const QString &text)
+{
+    PicturePtr box = Picture::create(200, 80);
+    QPainter g(&box->mutableImage());
+    const PicturePtr holder = Assets::TextHolder();
+    if (holder && !holder->isNull())
+        g.drawImage(0, 0, holder->drawable());
+    QFont font = g.font();
+    font.setBold(false);
+    g.setFont(font);
+    g.setPen(QColor(0xFA, 0xFA, 0xFA));
+    const int top = 21 - QFontMetrics(font).ascent(); // first baseline at y 21
+    g.drawText(QRect(10, top, 180, 80 - top), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return box;
+}
+
 void PlayingField::DrawBoard(QPainter *g, int index, int x0, int y0)
 {
     if (index < 0)
@@ -445,20 +461,10 @@ void PlayingField::buildHoleText(const QDomElement &hole)
     if (text.trimmed().isEmpty())
         return;
 
-    PicturePtr box = Picture::create(200, 80);
-    {
-        QPainter g(&box->mutableImage());
-        const PicturePtr holder = Assets::TextHolder();
-        if (!holder || holder->isNull())
-            throw HoleError("no text box picture");
-        g.drawImage(0, 0, holder->drawable());
-        QFont font = g.font();
-        font.setBold(false);
-        g.setFont(font);
-        g.setPen(QColor(0xFA, 0xFA, 0xFA));
-        const int top = 21 - QFontMetrics(font).ascent(); // first baseline at y 21
-        g.drawText(QRect(10, top, 180, 80 - top), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    }
+    const PicturePtr holder = Assets::TextHolder();
+    if (!holder || holder->isNull())
+        throw HoleError("no text box picture");
+    const PicturePtr box = textBox(text);
     sText = std::make_shared<Sprite>();
     sText->X = 300;
     sText->Y = 320;

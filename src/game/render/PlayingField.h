@@ -99,6 +99,9 @@ public:
     void LoadGraphics();
     // A 32-bit copy of pic, white transparent; throws for a missing picture.
     static PicturePtr p2tx(const PicturePtr &pic);
+    // The 200 x 80 hole-text box: the text-holder picture (when there is
+    // one) with `text` wrapped on it in near-white, first baseline at y 21.
+    static PicturePtr textBox(const QString &text);
     // Draws wall myBoards[index] into g relative to (x0, y0); a negative index
     // draws nothing; an index past the list or no context throws.
     void DrawBoard(QPainter *g, int index, int x0, int y0);
