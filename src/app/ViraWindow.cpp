@@ -48,6 +48,14 @@ void ViraWindow::setContentSize(int width, int height)
     setFixedSize(sizeHint());
 }
 
+void ViraWindow::fillBackground(QWidget *content, const QColor &colour)
+{
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, colour);
+    content->setPalette(palette);
+    content->setAutoFillBackground(true);
+}
+
 void ViraWindow::centreOnScreen()
 {
     QScreen *screen = QGuiApplication::primaryScreen();

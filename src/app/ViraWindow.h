@@ -38,6 +38,9 @@ public:
     int contentLeft() const;
     int contentTop() const;
 
+    // Fills `content` with `colour` behind its controls.
+    static void fillBackground(QWidget *content, const QColor &colour);
+
 protected:
     // Shows `bar` as this window's menu bar.
     void useMenuBar(Menus::Bar bar);

@@ -72,10 +72,7 @@ void frmQuillmere::Layout()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
     useMenuBar(Menus::Bar::Game);
     setContentSize(ContentWidth, ContentHeight);
-    QPalette palette = centralWidget()->palette();
-    palette.setColor(QPalette::Window, QColor(0x07, 0xBA, 0x00));
-    centralWidget()->setPalette(palette);
-    centralWidget()->setAutoFillBackground(true);
+    fillBackground(centralWidget(), QColor(0x07, 0xBA, 0x00));
 
     bindMenu(QStringLiteral("mnuAbout"), [this] { return _mnuAbout_Action(); });
     bindMenu(QStringLiteral("mnuPlayHelp"), [this] { return _mnuPlayHelp_Action(); });

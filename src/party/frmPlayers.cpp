@@ -255,10 +255,7 @@ void frmPlayers::Layout()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
     useMenuBar(Menus::Bar::Game);
     setContentSize(ContentWidth, ContentHeight);
-    QPalette palette = centralWidget()->palette();
-    palette.setColor(QPalette::Window, kWindowColour);
-    centralWidget()->setPalette(palette);
-    centralWidget()->setAutoFillBackground(true);
+    fillBackground(centralWidget(), kWindowColour);
 
     bindMenu(QStringLiteral("mnuPlayHelp"), [this] { return _mnuPlayHelp_Action(); });
     bindMenu(QStringLiteral("mnuQuillmere"), [this] { return _mnuQuillmere_Action(); });

@@ -1,5 +1,6 @@
 #include "windows/InfoWindowKit.h"
 
+#include "app/ViraWindow.h"
 #include "windows/LinkOpener.h"
 
 #include <QApplication>
@@ -18,10 +19,7 @@ QColor windowColour() { return QColor(7, 186, 0); }
 
 void paintWindowColour(QWidget *content)
 {
-    QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, windowColour());
-    content->setPalette(palette);
-    content->setAutoFillBackground(true);
+    ViraWindow::fillBackground(content, windowColour());
 }
 
 QFont textFont(int size, bool bold, bool underline)

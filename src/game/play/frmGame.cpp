@@ -129,10 +129,7 @@ void frmGame::Layout()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
     useMenuBar(Menus::Bar::Game);
     setContentSize(ContentWidth, ContentHeight);
-    QPalette palette = centralWidget()->palette();
-    palette.setColor(QPalette::Window, QColor(GameGreen));
-    centralWidget()->setPalette(palette);
-    centralWidget()->setAutoFillBackground(true);
+    fillBackground(centralWidget(), QColor(GameGreen));
     centralWidget()->installEventFilter(this);
 
     bindMenu(QStringLiteral("mnuViewFront"), [this] { return _mnuViewFront_Action(); });
