@@ -379,15 +379,18 @@ bool MovieWriter::chooseCompression()
     return setCompression(encoders.at(chosen).name);
 }
 
+bool MovieWriter::compressWithFirstEncoder()
+{
+    const QList<MovieEncoder> encoders = availableEncoders();
+    if (encoders.isEmpty())
+        return d->fail(QStringLiteral("No video encoder is available."));
+    return setCompression(encoders.first().name);
+}
+
 bool MovieWriter::appendFrame(const QImage &image)
 {
-    if (d->stage == State::Stage::Track) {
-        const QList<MovieEncoder> encoders = availableEncoders();
-        if (encoders.isEmpty())
-            return d->fail(QStringLiteral("No video encoder is available."));
-        if (!setCompression(encoders.first().name))
-            return false;
-    }
+    if (d->stage == State::Stage::Track && !compressWithFirstEncoder())
+        return false;
     if (d->stage != State::Stage::Encoding)
         return d->refuse(QStringLiteral("The movie cannot take frames now."));
     if (image.isNull())
@@ -419,13 +422,8 @@ bool MovieWriter::finish()
         return d->refuse(QStringLiteral("No movie is being written."));
     if (d->stage == State::Stage::Created)
         return d->fail(QStringLiteral("The movie has no video track."));
-    if (d->stage == State::Stage::Track) {
-        const QList<MovieEncoder> encoders = availableEncoders();
-        if (encoders.isEmpty())
-            return d->fail(QStringLiteral("No video encoder is available."));
-        if (!setCompression(encoders.first().name))
-            return false;
-    }
+    if (d->stage == State::Stage::Track && !compressWithFirstEncoder())
+        return false;
     if (!d->encode(nullptr))
         return false;
     int result = av_write_trailer(d->format);

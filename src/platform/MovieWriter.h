@@ -59,6 +59,9 @@ public:
     QString errorString() const;
 
 private:
+    // A track without a chosen compression takes the first offered encoder.
+    bool compressWithFirstEncoder();
+
     struct State;
     std::unique_ptr<State> d;
 };
