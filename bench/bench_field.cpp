@@ -1,12 +1,9 @@
 // The playing field on a crowded hole: building the hole, one collision pass
 // of the sprite surface with the ball in the middle of the walls, and
 // composing a full frame.
-#include "game/render/FieldTestKit.h"
-#include "game/render/PlayingField.h"
+#include "BenchSupport.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -18,13 +15,7 @@ struct DenseField
 
     DenseField()
     {
-        QFile file(QStringLiteral(VIRA_FIXTURES_DIR "/field/dense.vmg"));
-        if (!file.open(QIODevice::ReadOnly) || !FieldTestKit::Kit::useCourseText(QString::fromUtf8(file.readAll())))
-            qFatal("dense fixture missing");
-        field.LoadGraphics();
-        field.setPopupMenu2ListIndex(0);
-        if (!kit.dialogs.requests.empty())
-            qFatal("dense hole did not build: %s", qPrintable(kit.dialogs.requests.front().message));
+        BenchSupport::buildDenseHole(kit, field);
         field.SpriteSurface1.setCollisionHandler([this](Sprite *, Sprite *) { ++pairs; });
     }
 };
@@ -70,11 +61,5 @@ BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -2,10 +2,11 @@
 #include "game/render/CubeTransition.h"
 #include "platform/MovieWriter.h"
 
+#include "BenchSupport.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -82,10 +83,5 @@ BENCHMARK(BM_MovieExport400)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -5,12 +5,10 @@
 #include "game/physics/BallMotion.h"
 #include "game/physics/NetworkSink.h"
 #include "game/physics/PhysicsHost.h"
-#include "game/render/FieldTestKit.h"
-#include "game/render/PlayingField.h"
 
-#include <QFile>
+#include "BenchSupport.h"
+
 #include <QGuiApplication>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -49,13 +47,7 @@ struct DenseShot
                 kit.writeWave(entry.name);
         Assets::resetForTests();
 
-        QFile file(QStringLiteral(VIRA_FIXTURES_DIR "/field/dense.vmg"));
-        if (!file.open(QIODevice::ReadOnly) || !FieldTestKit::Kit::useCourseText(QString::fromUtf8(file.readAll())))
-            qFatal("dense fixture missing");
-        field.LoadGraphics();
-        field.setPopupMenu2ListIndex(0);
-        if (!kit.dialogs.requests.empty())
-            qFatal("dense hole did not build: %s", qPrintable(kit.dialogs.requests.front().message));
+        BenchSupport::buildDenseHole(kit, field);
         motion = std::make_unique<BallMotion>(field, host, NullNetworkSink::instance());
         field.SpriteSurface1.Update(); // masks built once
     }
@@ -111,11 +103,5 @@ BENCHMARK(BM_PacedTurboShot)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks<QGuiApplication>(argc, argv);
 }
