@@ -16,8 +16,9 @@ namespace PuttTestKit {
 
 inline QRgb digitColour(int d) { return qRgb(10 + 20 * d, 200, 50); }
 
-// The banner pictures and the sounds of a putt and a banner, our own.
-inline void writePlayArt(FieldTestKit::Kit &kit)
+// The result banners and the digit strip, our own: solid blocks whose colour
+// names them.
+inline void writeBannerArt(FieldTestKit::Kit &kit)
 {
     QImage strip(300, 45, QImage::Format_RGB32);
     for (int d = 0; d < 10; ++d)
@@ -31,6 +32,13 @@ inline void writePlayArt(FieldTestKit::Kit &kit)
     kit.writeSolid(QStringLiteral("pPar"), 300, 50, qRgb(0, 120, 0));
     kit.writeSolid(QStringLiteral("pbogey"), 300, 50, qRgb(120, 0, 0));
     kit.writeSolid(QStringLiteral("Strokes"), 150, 45, qRgb(90, 0, 90));
+    Assets::resetForTests();
+}
+
+// The banner pictures and the sounds of a putt and a banner, our own.
+inline void writePlayArt(FieldTestKit::Kit &kit)
+{
+    writeBannerArt(kit);
     kit.writeSolid(QStringLiteral("DuffShot"), 600, 290, qRgb(200, 100, 0));
     for (const char *sound : {"Putt", "Swing", "applause", "bird3", "InCup", "OverCup"})
         kit.writeWave(QString::fromLatin1(sound));

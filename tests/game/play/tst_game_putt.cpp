@@ -8,35 +8,19 @@
 #include "game/play/cPictureButton.h"
 #include "platform/MovieWriter.h"
 #include "platform/SpriteView.h"
+#include "support/ScriptedRandom.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QtTest>
-#include <deque>
 
 namespace {
 
 QAction *item(const char *name) { return Menus::item(QString::fromLatin1(name)); }
 
 bool attached(const SpritePtr &sprite) { return sprite && sprite->attached(); }
-
-// Answers inRange from a script, then falls back to the low end.
-class ScriptedRandom : public Random
-{
-public:
-    int inRange(int low, int high) override
-    {
-        if (answers.empty())
-            return low;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    double unit() override { return 0; }
-    std::deque<int> answers;
-};
 
 }
 

@@ -3,34 +3,10 @@
 // indicator places, the key watcher's turbo decisions and Esc.
 #include "game/play/PuttInput.h"
 
-#include "platform/Services.h"
+#include "support/ScriptedRandom.h"
 
 #include <QtTest>
 #include <cmath>
-#include <deque>
-
-namespace {
-
-// Answers inRange from a script (the low end once the script runs out) and
-// records every range asked for.
-class ScriptedRandom : public Random
-{
-public:
-    int inRange(int low, int high) override
-    {
-        calls << QStringLiteral("%1..%2").arg(low).arg(high);
-        if (answers.empty())
-            return low;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    double unit() override { return 0; }
-    std::deque<int> answers;
-    QStringList calls;
-};
-
-}
 
 class tst_PuttInput : public QObject
 {

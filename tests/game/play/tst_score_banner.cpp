@@ -2,34 +2,12 @@
 // slide of a hole in one.
 #include "game/play/ScoreBanner.h"
 
-#include "../render/FieldTestKit.h"
+#include "PuttTestKit.h"
 
 #include <QtTest>
 
-namespace {
-
-QRgb digitColour(int d) { return qRgb(10 + 20 * d, 200, 50); }
-
-// Result pictures of our own: solid blocks whose colour names them.
-void writeBannerArt(FieldTestKit::Kit &kit)
-{
-    QImage strip(300, 45, QImage::Format_RGB32);
-    for (int d = 0; d < 10; ++d)
-        for (int y = 0; y < 45; ++y)
-            for (int x = 0; x < 30; ++x)
-                strip.setPixel(30 * d + x, y, digitColour(d));
-    kit.writePicture(QStringLiteral("Numbers"), strip);
-    kit.writeSolid(QStringLiteral("HoleInOne"), 300, 50, qRgb(250, 200, 0));
-    kit.writeSolid(QStringLiteral("pEagle"), 300, 50, qRgb(0, 90, 200));
-    kit.writeSolid(QStringLiteral("pbirdie"), 300, 50, qRgb(0, 160, 200));
-    kit.writeSolid(QStringLiteral("pPar"), 100, 40, qRgb(0, 120, 0));
-    kit.writeSolid(QStringLiteral("pbogey"), 300, 50, qRgb(120, 0, 0));
-    kit.writeSolid(QStringLiteral("Strokes"), 150, 45, qRgb(90, 0, 90));
-    Assets::resetForTests();
-}
-
-}
-
+using PuttTestKit::digitColour;
+using PuttTestKit::writeBannerArt;
 using ScoreBanner::Result;
 using ScoreBanner::Cheer;
 
