@@ -10,20 +10,6 @@ namespace Art {
 
 namespace {
 
-QImage drawn(int w, int h, const std::function<void(QPainter &)> &paint)
-{
-    QImage image = canvas(w, h);
-    QPainter p(&image);
-    prepare(p);
-    paint(p);
-    return image;
-}
-
-void add(Jobs &jobs, const QString &file, int w, int h, const std::function<void(QPainter &)> &paint)
-{
-    jobs.push_back({file, keyed(drawn(w, h, paint))});
-}
-
 // Frame k (from 0) of a strip with `columns` cells of w x h.
 QRectF cell(int k, int columns, qreal w, qreal h)
 {

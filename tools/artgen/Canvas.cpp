@@ -84,6 +84,40 @@ QImage maskOf(const QImage &painted)
     return out;
 }
 
+QImage drawn(int w, int h, const std::function<void(QPainter &)> &paint)
+{
+    QImage image = canvas(w, h);
+    QPainter p(&image);
+    prepare(p);
+    paint(p);
+    return image;
+}
+
+void add(Jobs &jobs, const QString &file, int w, int h, const std::function<void(QPainter &)> &paint,
+         const QColor &matte)
+{
+    jobs.push_back({file, keyed(drawn(w, h, paint), matte)});
+}
+
+void addOpaque(Jobs &jobs, const QString &file, int w, int h, const std::function<void(QPainter &)> &paint)
+{
+    jobs.push_back({file, opaque(drawn(w, h, paint))});
+}
+
+QPainterPath star(QPointF centre, qreal outerRadius, qreal innerRadius)
+{
+    QPainterPath path;
+    for (int k = 0; k <= 10; ++k) {
+        const qreal a = -M_PI / 2 + M_PI * k / 5;
+        const QPointF pt = centre + QPointF(qCos(a), qSin(a)) * (k % 2 ? innerRadius : outerRadius);
+        if (k == 0)
+            path.moveTo(pt);
+        else
+            path.lineTo(pt);
+    }
+    return path;
+}
+
 QPainterPath merged(QPainterPath path)
 {
     path.setFillRule(Qt::WindingFill);

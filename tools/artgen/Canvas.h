@@ -83,6 +83,8 @@ void plainText(QPainter &p, const QRectF &box, const QString &text, const QFont 
                int flags = Qt::AlignCenter);
 
 // ---- Small pieces used in many pictures ---------------------------------------
+// A five-pointed star round `centre`, its first point straight up.
+QPainterPath star(QPointF centre, qreal outerRadius, qreal innerRadius);
 void golfBall(QPainter &p, QPointF centre, qreal radius, const QColor &colour = Pal::offWhite);
 void flag(QPainter &p, QPointF foot, qreal height, const QColor &cloth = Pal::red);
 // A lawn: grass colour with soft noise and large mowing squares.
@@ -97,6 +99,14 @@ struct PictureJob
     QImage image;   // the finished picture (flattened, no alpha)
 };
 using Jobs = std::vector<PictureJob>;
+
+// A fresh canvas of w x h with `paint` done on it.
+QImage drawn(int w, int h, const std::function<void(QPainter &)> &paint);
+// Adds a painted picture keyed over `matte` (see `keyed`).
+void add(Jobs &jobs, const QString &file, int w, int h, const std::function<void(QPainter &)> &paint,
+         const QColor &matte = Pal::grass);
+// Adds a painted picture that covers its whole area (see `opaque`).
+void addOpaque(Jobs &jobs, const QString &file, int w, int h, const std::function<void(QPainter &)> &paint);
 
 void addInterfacePictures(Jobs &jobs);
 void addGolferPictures(Jobs &jobs);

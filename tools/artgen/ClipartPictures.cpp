@@ -10,17 +10,6 @@ namespace Art {
 
 namespace {
 
-void add(Jobs &jobs, const QString &file, int w, int h, const std::function<void(QPainter &)> &paint,
-         const QColor &matte = Pal::grass)
-{
-    QImage image = canvas(w, h);
-    QPainter p(&image);
-    prepare(p);
-    paint(p);
-    p.end();
-    jobs.push_back({file, keyed(image, matte)});
-}
-
 QPainterPath ellipse(qreal x, qreal y, qreal w, qreal h)
 {
     QPainterPath path;

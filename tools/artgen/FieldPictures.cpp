@@ -29,20 +29,6 @@ QPainterPath blob(const QRectF &r, int points, double jitter, unsigned seed)
     return path;
 }
 
-QImage drawn(int w, int h, const std::function<void(QPainter &)> &paint)
-{
-    QImage image = canvas(w, h);
-    QPainter p(&image);
-    prepare(p);
-    paint(p);
-    return image;
-}
-
-void add(Jobs &jobs, const QString &file, int w, int h, const std::function<void(QPainter &)> &paint)
-{
-    jobs.push_back({file, keyed(drawn(w, h, paint))});
-}
-
 // ---- Hard hazards ------------------------------------------------------------
 
 void boulder(QPainter &p, const QRectF &r, const QColor &base, unsigned seed, bool shadow = true)

@@ -195,16 +195,7 @@ void duffCell(QPainter &p, const QRectF &r, bool second)
         for (int i = 0; i < 3; ++i) {
             const qreal a = i * 2.1 + 0.4;
             const QPointF c = head + QPointF(qCos(a) * 34, qSin(a) * 10);
-            QPainterPath star;
-            for (int k = 0; k <= 10; ++k) {
-                const qreal aa = -M_PI / 2 + M_PI * k / 5;
-                const QPointF pt = c + QPointF(qCos(aa), qSin(aa)) * (k % 2 ? 3.5 : 8.0);
-                if (k == 0)
-                    star.moveTo(pt);
-                else
-                    star.lineTo(pt);
-            }
-            shaded(p, star, Pal::gold, 1.2);
+            shaded(p, star(c, 8.0, 3.5), Pal::gold, 1.2);
         }
         bannerText(p, QRectF(r.left() + 150, r.top() + 10, 150, 60), QStringLiteral("Duff"), font(40, true),
                    QColor(0xff, 0xe2, 0x9a), Pal::red, 2.4);

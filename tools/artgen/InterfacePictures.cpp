@@ -15,26 +15,6 @@ const QColor wallColours[7] = {QColor(0xe0, 0xcf, 0x8b), QColor(0xd7, 0xc2, 0x6c
                                QColor(0xba, 0x95, 0x00), QColor(0x95, 0x77, 0x00), QColor(0x5a, 0x4b, 0x00),
                                QColor(0x32, 0x28, 0x00)};
 
-QImage drawn(int w, int h, const std::function<void(QPainter &)> &paint)
-{
-    QImage image = canvas(w, h);
-    QPainter p(&image);
-    prepare(p);
-    paint(p);
-    return image;
-}
-
-void addKeyed(Jobs &jobs, const QString &file, int w, int h, const std::function<void(QPainter &)> &paint,
-              const QColor &matte = Pal::grass)
-{
-    jobs.push_back({file, keyed(drawn(w, h, paint), matte)});
-}
-
-void addOpaque(Jobs &jobs, const QString &file, int w, int h, const std::function<void(QPainter &)> &paint)
-{
-    jobs.push_back({file, opaque(drawn(w, h, paint))});
-}
-
 // ---- Field pieces ------------------------------------------------------------------
 
 void cup(QPainter &p, const QRectF &r)
@@ -129,16 +109,7 @@ void scoreBanner(QPainter &p, const QSizeF &size, const QString &text, const QCo
     if (stars) {
         for (int side = 0; side < 2; ++side) {
             const QPointF c(side ? r.right() - 38 : r.left() + 38, r.top() + r.height() * 0.38);
-            QPainterPath star;
-            for (int k = 0; k <= 10; ++k) {
-                const qreal a = -M_PI / 2 + M_PI * k / 5;
-                const QPointF pt = c + QPointF(qCos(a), qSin(a)) * (k % 2 ? 3.5 : 8.0);
-                if (k == 0)
-                    star.moveTo(pt);
-                else
-                    star.lineTo(pt);
-            }
-            shaded(p, star, Pal::gold, 1.0);
+            shaded(p, star(c, 8.0, 3.5), Pal::gold, 1.0);
         }
     }
 }
@@ -558,7 +529,7 @@ void addInterfacePictures(Jobs &jobs)
         titleArt(p, QRectF(0, 0, 268, 160));
         golfer(p, QPointF(176, 88), 0, 0, 0.9);
     });
-    addKeyed(jobs, QStringLiteral("SPORTS18.BMP"), 268, 160, [](QPainter &p) {
+    add(jobs, QStringLiteral("SPORTS18.BMP"), 268, 160, [](QPainter &p) {
         titleArt(p, QRectF(0, 0, 268, 160));
         shadedRoundRect(p, QRectF(186, 98, 48, 30), 5, Pal::wood, 1.4);
         bannerText(p, QRectF(186, 98, 48, 30), QStringLiteral("18"), font(22, true), gameFaceTop(), gameFaceBottom(), 1.6);
@@ -622,7 +593,7 @@ void addInterfacePictures(Jobs &jobs)
         bannerText(p, QRectF(60, 78, 240, 36), QStringLiteral("Course Manager"), font(24, true), gameFaceTop(),
                    gameFaceBottom(), 2.0);
     });
-    addKeyed(jobs, QStringLiteral("VMKLogo2x1.bmp"), 140, 37, [](QPainter &p) {
+    add(jobs, QStringLiteral("VMKLogo2x1.bmp"), 140, 37, [](QPainter &p) {
         golfBall(p, QPointF(17, 18), 13);
         // A quill across the ball.
         QPainterPath quill;
@@ -636,9 +607,9 @@ void addInterfacePictures(Jobs &jobs)
     }, Pal::uiGrey);
 
     // ---- Playing field and play feedback ----
-    addKeyed(jobs, QStringLiteral("phole.bmp"), 14, 14, [](QPainter &p) { cup(p, QRectF(0.5, 0.5, 13, 13)); });
-    addKeyed(jobs, QStringLiteral("pMat.bmp"), 40, 40, [](QPainter &p) { teeMat(p, QRectF(0.5, 0.5, 37, 37), true); });
-    addKeyed(jobs, QStringLiteral("TextHolder.bmp"), 200, 80, [](QPainter &p) {
+    add(jobs, QStringLiteral("phole.bmp"), 14, 14, [](QPainter &p) { cup(p, QRectF(0.5, 0.5, 13, 13)); });
+    add(jobs, QStringLiteral("pMat.bmp"), 40, 40, [](QPainter &p) { teeMat(p, QRectF(0.5, 0.5, 37, 37), true); });
+    add(jobs, QStringLiteral("TextHolder.bmp"), 200, 80, [](QPainter &p) {
         const QRectF r(1, 1, 197, 77);
         QPainterPath board;
         board.addRoundedRect(r, 10, 10);
@@ -666,8 +637,8 @@ void addInterfacePictures(Jobs &jobs)
         p.setPen(QPen(QColor(0xa8, 0xae, 0xb8), 1));
         p.drawLine(QPointF(3, 13.5), QPointF(123, 13.5));
     });
-    addKeyed(jobs, QStringLiteral("turbo.bmp"), 72, 44, [](QPainter &p) { turboBadge(p, QRectF(1, 2, 68, 38)); });
-    addKeyed(jobs, QStringLiteral("pOOB.bmp"), 500, 94, [](QPainter &p) {
+    add(jobs, QStringLiteral("turbo.bmp"), 72, 44, [](QPainter &p) { turboBadge(p, QRectF(1, 2, 68, 38)); });
+    add(jobs, QStringLiteral("pOOB.bmp"), 500, 94, [](QPainter &p) {
         // Rows 0-46: out of bounds; rows 47-93: the water banner. Both are
         // centred on x 240, as the banner stands 10 pixels into the field.
         ribbon(p, QRectF(20, 3, 440, 42), Pal::red);
@@ -679,42 +650,42 @@ void addInterfacePictures(Jobs &jobs)
     });
 
     // ---- Score banners ----
-    addKeyed(jobs, QStringLiteral("holeinone.bmp"), 300, 40, [](QPainter &p) {
+    add(jobs, QStringLiteral("holeinone.bmp"), 300, 40, [](QPainter &p) {
         scoreBanner(p, QSizeF(300, 40), QStringLiteral("Hole in One!"), QColor(0xe0, 0x2c, 0x4c), true);
     });
-    addKeyed(jobs, QStringLiteral("pEagle.bmp"), 300, 40, [](QPainter &p) {
+    add(jobs, QStringLiteral("pEagle.bmp"), 300, 40, [](QPainter &p) {
         scoreBanner(p, QSizeF(300, 40), QStringLiteral("Eagle!"), Pal::purple, true);
     });
-    addKeyed(jobs, QStringLiteral("pbirdie.bmp"), 300, 40, [](QPainter &p) {
+    add(jobs, QStringLiteral("pbirdie.bmp"), 300, 40, [](QPainter &p) {
         scoreBanner(p, QSizeF(300, 40), QStringLiteral("Birdie!"), Pal::blue, false);
     });
-    addKeyed(jobs, QStringLiteral("pPar.bmp"), 300, 40, [](QPainter &p) {
+    add(jobs, QStringLiteral("pPar.bmp"), 300, 40, [](QPainter &p) {
         scoreBanner(p, QSizeF(300, 40), QStringLiteral("Par"), QColor(0x2e, 0x96, 0x3c), false);
     });
-    addKeyed(jobs, QStringLiteral("pbogey.bmp"), 300, 40, [](QPainter &p) {
+    add(jobs, QStringLiteral("pbogey.bmp"), 300, 40, [](QPainter &p) {
         scoreBanner(p, QSizeF(300, 40), QStringLiteral("Bogey"), QColor(0x8a, 0x6a, 0x4a), false);
     });
-    addKeyed(jobs, QStringLiteral("numbers.bmp"), 300, 45, [](QPainter &p) {
+    add(jobs, QStringLiteral("numbers.bmp"), 300, 45, [](QPainter &p) {
         for (int d = 0; d < 10; ++d)
             bannerText(p, QRectF(30 * d, 0, 30, 45), QString::number(d), font(38, true), gameFaceTop(), gameFaceBottom(), 2.0);
     });
-    addKeyed(jobs, QStringLiteral("strokes.bmp"), 180, 45, [](QPainter &p) {
+    add(jobs, QStringLiteral("strokes.bmp"), 180, 45, [](QPainter &p) {
         bannerText(p, QRectF(0, 2, 150, 43), QStringLiteral("Strokes"), font(32, true), gameFaceTop(), gameFaceBottom(), 2.0);
     });
 
     // ---- Buttons and markers ----
-    addKeyed(jobs, QStringLiteral("PlayGame.bmp"), 64, 64, [](QPainter &p) { playIcon(p, QRectF(0, 0, 64, 64)); }, Pal::hubGreen);
-    addKeyed(jobs, QStringLiteral("pDesignGame.bmp"), 64, 64, [](QPainter &p) { designIcon(p, QRectF(0, 0, 64, 64)); }, Pal::hubGreen);
-    addKeyed(jobs, QStringLiteral("HostGame.bmp"), 64, 64, [](QPainter &p) { hostIcon(p, QRectF(0, 0, 64, 64)); }, Pal::uiGrey);
-    addKeyed(jobs, QStringLiteral("JoinGame.bmp"), 64, 64, [](QPainter &p) { joinIcon(p, QRectF(0, 0, 64, 64)); }, Pal::uiGrey);
-    addKeyed(jobs, QStringLiteral("pBallButton.bmp"), 300, 100, [](QPainter &p) {
+    add(jobs, QStringLiteral("PlayGame.bmp"), 64, 64, [](QPainter &p) { playIcon(p, QRectF(0, 0, 64, 64)); }, Pal::hubGreen);
+    add(jobs, QStringLiteral("pDesignGame.bmp"), 64, 64, [](QPainter &p) { designIcon(p, QRectF(0, 0, 64, 64)); }, Pal::hubGreen);
+    add(jobs, QStringLiteral("HostGame.bmp"), 64, 64, [](QPainter &p) { hostIcon(p, QRectF(0, 0, 64, 64)); }, Pal::uiGrey);
+    add(jobs, QStringLiteral("JoinGame.bmp"), 64, 64, [](QPainter &p) { joinIcon(p, QRectF(0, 0, 64, 64)); }, Pal::uiGrey);
+    add(jobs, QStringLiteral("pBallButton.bmp"), 300, 100, [](QPainter &p) {
         ballButtonFace(p, QRectF(0, 0, 100, 100), false);
         ballButtonFace(p, QRectF(100, 0, 100, 100), true);
         QPainterPath disc;
         disc.addEllipse(QRectF(203, 3, 93, 93));
         veil(p, disc, QColor(0x90, 0x90, 0x98));
     }, Pal::uiGrey);
-    addKeyed(jobs, QStringLiteral("tvButton.bmp"), 360, 120, [](QPainter &p) {
+    add(jobs, QStringLiteral("tvButton.bmp"), 360, 120, [](QPainter &p) {
         tvFace(p, QRectF(0, 0, 120, 120), false);
         tvFace(p, QRectF(120, 0, 120, 120), true);
         veil(p, tvBody(QRectF(240, 0, 120, 120)), QColor(0x90, 0x90, 0x98));
@@ -731,7 +702,7 @@ void addInterfacePictures(Jobs &jobs)
         p.end();
         jobs.push_back({QStringLiteral("TVScreenMask.bmp"), mask});
     }
-    addKeyed(jobs, QStringLiteral("networkteeblock.bmp"), 20, 20, [](QPainter &p) {
+    add(jobs, QStringLiteral("networkteeblock.bmp"), 20, 20, [](QPainter &p) {
         QPainterPath tee;
         tee.moveTo(5, 10);
         tee.lineTo(15, 10);
@@ -762,8 +733,8 @@ void addInterfacePictures(Jobs &jobs)
     });
 
     // ---- Help spots ----
-    addKeyed(jobs, QStringLiteral("helppic.bmp"), 13, 20, [](QPainter &p) { questionSpot(p, QRectF(0.5, 3.5, 12, 12)); }, Pal::uiGrey);
-    addKeyed(jobs, QStringLiteral("helppic2.bmp"), 20, 20, [](QPainter &p) { questionSpot(p, QRectF(1, 1, 18, 18)); }, Pal::uiGrey);
+    add(jobs, QStringLiteral("helppic.bmp"), 13, 20, [](QPainter &p) { questionSpot(p, QRectF(0.5, 3.5, 12, 12)); }, Pal::uiGrey);
+    add(jobs, QStringLiteral("helppic2.bmp"), 20, 20, [](QPainter &p) { questionSpot(p, QRectF(1, 1, 18, 18)); }, Pal::uiGrey);
 
     // ---- Designer category icons (16 x 16) ----
     addOpaque(jobs, QStringLiteral("wall16.bmp"), 16, 16, [](QPainter &p) {
@@ -773,7 +744,7 @@ void addInterfacePictures(Jobs &jobs)
             p.drawLine(QPointF(1, 4.5 + k), QPointF(15, 4.5 + k));
         }
     });
-    addKeyed(jobs, QStringLiteral("phole16.bmp"), 16, 16, [](QPainter &p) {
+    add(jobs, QStringLiteral("phole16.bmp"), 16, 16, [](QPainter &p) {
         cup(p, QRectF(1, 9, 12, 6));
         flag(p, QPointF(7, 12), 11, Pal::red);
     }, Pal::uiGrey);
@@ -781,7 +752,7 @@ void addInterfacePictures(Jobs &jobs)
         p.fillRect(QRectF(0, 0, 16, 16), QColor(0x5c, 0xb0, 0x3e));
         teeMat(p, QRectF(1, 1, 13.5, 13.5), true);
     });
-    addKeyed(jobs, QStringLiteral("brick16.bmp"), 16, 16, [](QPainter &p) {
+    add(jobs, QStringLiteral("brick16.bmp"), 16, 16, [](QPainter &p) {
         for (int row = 0; row < 3; ++row) {
             for (int i = -1; i < 3; ++i) {
                 const QRectF b(i * 7 + (row % 2) * 3.5 + 0.5, 2 + row * 4.2, 6.5, 3.8);
@@ -791,7 +762,7 @@ void addInterfacePictures(Jobs &jobs)
             }
         }
     }, Pal::uiGrey);
-    addKeyed(jobs, QStringLiteral("littlewater16.bmp"), 16, 16, [](QPainter &p) {
+    add(jobs, QStringLiteral("littlewater16.bmp"), 16, 16, [](QPainter &p) {
         QPainterPath pond;
         pond.addRoundedRect(QRectF(1, 2, 14, 12), 5, 5);
         QRadialGradient g(QPointF(9, 9), 8);
@@ -845,7 +816,7 @@ void addInterfacePictures(Jobs &jobs)
     };
     for (const auto &b : balls) {
         const QColor colour = b.colour;
-        addKeyed(jobs, QString::fromLatin1(b.file), 10, 10, [colour](QPainter &p) { ball(p, colour); });
+        add(jobs, QString::fromLatin1(b.file), 10, 10, [colour](QPainter &p) { ball(p, colour); });
     }
 }
 
