@@ -1,47 +1,45 @@
 #include "Synth.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Art::Synth {
 
 
-Biquad Biquad::lowPass(double rate, double frequency, double q)
+template <class Numerators>
+Biquad Biquad::design(double rate, double frequency, double q, Numerators numerators)
 {
     Biquad f;
     const double w = 2 * kPi * frequency / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
     const double a0 = 1 + alpha;
-    f.b0 = (1 - c) / 2 / a0;
-    f.b1 = (1 - c) / a0;
-    f.b2 = (1 - c) / 2 / a0;
+    const auto [b0, b1, b2] = numerators(alpha, c);
+    f.b0 = b0 / a0;
+    f.b1 = b1 / a0;
+    f.b2 = b2 / a0;
     f.a1 = -2 * c / a0;
     f.a2 = (1 - alpha) / a0;
     return f;
+}
+
+Biquad Biquad::lowPass(double rate, double frequency, double q)
+{
+    return design(rate, frequency, q, [](double, double c) {
+        return std::array<double, 3> {(1 - c) / 2, 1 - c, (1 - c) / 2};
+    });
 }
 
 Biquad Biquad::highPass(double rate, double frequency, double q)
 {
-    Biquad f;
-    const double w = 2 * kPi * frequency / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
-    const double a0 = 1 + alpha;
-    f.b0 = (1 + c) / 2 / a0;
-    f.b1 = -(1 + c) / a0;
-    f.b2 = (1 + c) / 2 / a0;
-    f.a1 = -2 * c / a0;
-    f.a2 = (1 - alpha) / a0;
-    return f;
+    return design(rate, frequency, q, [](double, double c) {
+        return std::array<double, 3> {(1 + c) / 2, -(1 + c), (1 + c) / 2};
+    });
 }
 
 Biquad Biquad::bandPass(double rate, double frequency, double q)
 {
-    Biquad f;
-    const double w = 2 * kPi * frequency / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
-    const double a0 = 1 + alpha;
-    f.b0 = alpha / a0;
-    f.b1 = 0;
-    f.b2 = -alpha / a0;
-    f.a1 = -2 * c / a0;
-    f.a2 = (1 - alpha) / a0;
-    return f;
+    return design(rate, frequency, q, [](double alpha, double) {
+        return std::array<double, 3> {alpha, 0, -alpha};
+    });
 }
 
 float Biquad::process(float x)

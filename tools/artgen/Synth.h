@@ -19,6 +19,12 @@ public:
     static Biquad bandPass(double rate, double frequency, double q);
     float process(float x);
 private:
+    // The shape shared by the three kinds: w, the bandwidth term alpha and
+    // cos w for `frequency`; `numerators(alpha, cos w)` gives b0, b1, b2
+    // before everything is scaled by a0.
+    template <class Numerators>
+    static Biquad design(double rate, double frequency, double q, Numerators numerators);
+
     double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
