@@ -5,7 +5,8 @@
 #include <QDomText>
 #include <QFile>
 #include <QTextStream>
-#include <QXmlStreamReader>
+#include <QStringDecoder>
+#include <cstring>
 
 namespace CourseDocument {
 
@@ -17,56 +18,290 @@ void fail(QString *error, const QString &why)
         *error = why;
 }
 
-// A first pass over the text with the stream reader: well-formedness, depth
-// and no document type declaration, before the tree is built. Building a
-// tree from a hostile text could otherwise exhaust the stack (deep nesting,
-// when the tree is freed) or memory (entities expanding into entities).
-bool prescan(QXmlStreamReader &reader, QString *error)
+// Building a tree from a hostile text could exhaust the stack (a deeply
+// nested tree is freed recursively) or memory (entities expanding into
+// entities). So before the tree is built, a quick scan of the markup checks
+// the depth and refuses a document type declaration (courses never have
+// one; without it no entity can be declared). It reads only what it needs:
+// tags, comments, CDATA sections and processing instructions. It never
+// counts fewer levels than a parser would build before it meets an error.
+char16_t unit(char c) { return char16_t(uchar(c)); }
+char16_t unit(QChar c) { return c.unicode(); }
+
+template <typename Char>
+bool scanMarkup(const Char *p, qsizetype n, QString *error)
 {
+    auto at = [&](qsizetype i) -> char16_t { return i < n ? unit(p[i]) : u'\0'; };
+    auto startsWith = [&](qsizetype i, const char *word) {
+        for (qsizetype k = 0; word[k]; ++k) {
+            if (at(i + k) != char16_t(uchar(word[k])))
+                return false;
+        }
+        return true;
+    };
+    auto skipPast = [&](qsizetype i, const char *end) {
+        while (i < n && !startsWith(i, end))
+            ++i;
+        return i >= n ? n : i + qsizetype(std::strlen(end));
+    };
     int depth = 0;
-    bool sawRoot = false;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            sawRoot = true;
-            if (++depth > MaxDepth) {
+    qsizetype i = 0;
+    while (i < n) {
+        if (unit(p[i]) != u'<') {
+            ++i;
+            continue;
+        }
+        const char16_t next = at(i + 1);
+        if (next == u'/') {
+            if (depth > 0)
+                --depth;
+            i = skipPast(i + 2, ">");
+        } else if (next == u'?') {
+            i = skipPast(i + 2, "?>");
+        } else if (startsWith(i, "<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (startsWith(i, "<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (next == u'!') {
+            fail(error, startsWith(i, "<!DOCTYPE") ? QStringLiteral("a document type declaration is not accepted in a course")
+                                                  : QStringLiteral("markup that is not XML"));
+            return false;
+        } else {
+            // A start tag: find its end, passing over quoted attribute values.
+            qsizetype j = i + 1;
+            char16_t quote = 0;
+            while (j < n) {
+                const char16_t c = unit(p[j]);
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == u'"' || c == u'\'') {
+                    quote = c;
+                } else if (c == u'>') {
+                    break;
+                }
+                ++j;
+            }
+            const bool empty = j < n && unit(p[j - 1]) == u'/';
+            if (!empty && ++depth > MaxDepth) {
                 fail(error, QStringLiteral("elements nested deeper than %1 levels").arg(MaxDepth));
                 return false;
             }
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        case QXmlStreamReader::DTD:
-            fail(error, QStringLiteral("a document type declaration is not accepted in a course"));
-            return false;
-        default:
-            break;
+            i = j + 1;
         }
-    }
-    if (reader.hasError()) {
-        fail(error, QStringLiteral("line %1, column %2: %3")
-                        .arg(reader.lineNumber())
-                        .arg(reader.columnNumber())
-                        .arg(reader.errorString()));
-        return false;
-    }
-    if (!sawRoot) {
-        fail(error, QStringLiteral("no root element"));
-        return false;
     }
     return true;
 }
 
-template <typename Text>
-bool parseText(const Text &text, qsizetype size, QDomDocument &out, QString *error)
+bool scanMarkup(const QString &text, QString *error)
 {
-    if (size > MaxCourseBytes) {
-        fail(error, QStringLiteral("larger than %1 bytes").arg(MaxCourseBytes));
-        return false;
+    return scanMarkup(text.constData(), text.size(), error);
+}
+
+bool scanMarkup(const QByteArray &bytes, QString *error)
+{
+    // The byte scan needs an encoding in which markup characters are single
+    // bytes (UTF-8, Latin-1 and the like); a text in UTF-16 or UTF-32 is
+    // decoded first.
+    const auto encoding = QStringConverter::encodingForData(bytes, u'<');
+    if (encoding && *encoding != QStringConverter::Utf8) {
+        QStringDecoder decoder(*encoding);
+        const QString text = decoder(bytes);
+        return scanMarkup(text, error);
     }
-    QXmlStreamReader reader(text);
-    if (!prescan(reader, error))
+    return scanMarkup(bytes.constData(), bytes.size(), error);
+}
+
+// ---- The quick road -----------------------------------------------------------
+//
+// Qt's parser reads about 40 KB of course in several milliseconds. The
+// documents this game writes use a small part of XML: UTF-8, elements
+// without attributes, text with the five named entities, no comments. This
+// reader builds exactly the tree Qt's parser would build for such a text,
+// several times faster, and gives up (NotSimple) at the first thing outside
+// that part, or anything it would have to judge as an error: Qt's parser
+// then reads the text and has the last word.
+
+enum class Quick { Built, NotSimple };
+
+bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+Quick quickParse(const QByteArray &bytes, QDomDocument &out)
+{
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    auto startsWith = [&](const char *word, qsizetype len) { return n - i >= len && std::memcmp(p + i, word, size_t(len)) == 0; };
+    auto skipBlanks = [&] {
+        while (i < n && isBlank(p[i]))
+            ++i;
+    };
+
+    if (startsWith("\xEF\xBB\xBF", 3))
+        i += 3;
+    skipBlanks();
+    if (startsWith("<?", 2)) {
+        static const char *const declarations[] = {
+            "<?xml version=\"1.0\"?>", "<?xml version='1.0'?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<?xml version='1.0' encoding='UTF-8'?>",
+            "<?xml version='1.0' encoding='utf-8'?>"};
+        bool known = false;
+        for (const char *d : declarations) {
+            const qsizetype len = qsizetype(std::strlen(d));
+            if (startsWith(d, len)) {
+                i += len;
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            return Quick::NotSimple;
+        skipBlanks();
+    }
+
+    QDomDocument doc;
+    std::vector<std::pair<QDomElement, QByteArrayView>> open; // element, its name
+    open.reserve(MaxDepth);
+    // UTF-8 that is not valid is Qt's to judge.
+    auto decode = [](QString &text, QByteArrayView bytes) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text += utf8(bytes);
+        return !utf8.hasError();
+    };
+    bool rootDone = false;
+
+    while (i < n) {
+        if (rootDone) {
+            if (!isBlank(p[i]))
+                return Quick::NotSimple;
+            ++i;
+            continue;
+        }
+        if (p[i] == '<') {
+            if (i + 1 < n && p[i + 1] == '/') {
+                // End tag: exactly the name of the open element, then '>'.
+                if (open.empty())
+                    return Quick::NotSimple;
+                const QByteArrayView name = open.back().second;
+                if (n - (i + 2) < name.size() + 1 || std::memcmp(p + i + 2, name.data(), size_t(name.size())) != 0
+                    || p[i + 2 + name.size()] != '>')
+                    return Quick::NotSimple;
+                i += 2 + name.size() + 1;
+                open.pop_back();
+                rootDone = open.empty();
+                continue;
+            }
+            // Start tag: a name, then '>' or "/>" at once.
+            qsizetype j = i + 1;
+            if (j >= n || !isNameStart(p[j]))
+                return Quick::NotSimple;
+            while (j < n && isNameChar(p[j]))
+                ++j;
+            const QByteArrayView name(p + i + 1, j - (i + 1));
+            bool empty = false;
+            if (j < n && p[j] == '>') {
+                ++j;
+            } else if (n - j >= 2 && p[j] == '/' && p[j + 1] == '>') {
+                j += 2;
+                empty = true;
+            } else {
+                return Quick::NotSimple;
+            }
+            if (!empty && int(open.size()) >= MaxDepth)
+                return Quick::NotSimple;
+            QDomElement e = doc.createElement(QString::fromLatin1(name));
+            if (open.empty())
+                doc.appendChild(e);
+            else
+                open.back().first.appendChild(e);
+            if (empty)
+                rootDone = open.empty();
+            else
+                open.emplace_back(e, name);
+            i = j;
+            continue;
+        }
+        // Text up to the next tag.
+        if (open.empty())
+            return Quick::NotSimple;
+        const qsizetype start = i;
+        bool visible = false;  // an ASCII character that is no blank
+        bool wide = false;     // a byte beyond ASCII
+        bool entities = false;
+        while (i < n && p[i] != '<') {
+            const uchar c = uchar(p[i]);
+            if (c < 0x20 && c != '\t' && c != '\n')
+                return Quick::NotSimple;
+            if (c >= 0x80)
+                wide = true;
+            else if (c > 0x20)
+                visible = true;
+            if (c == '&')
+                entities = true;
+            else if (c == '>' && i - start >= 2 && p[i - 1] == ']' && p[i - 2] == ']')
+                return Quick::NotSimple;
+            ++i;
+        }
+        if (i >= n)
+            return Quick::NotSimple;
+        if (!visible) {
+            // Text of blanks only is no node; other white space (beyond
+            // ASCII) is left to Qt to judge.
+            if (wide)
+                return Quick::NotSimple;
+            continue;
+        }
+        QString text;
+        if (!entities) {
+            if (!decode(text, QByteArrayView(p + start, i - start)))
+                return Quick::NotSimple;
+        } else {
+            qsizetype k = start;
+            while (k < i) {
+                qsizetype amp = k;
+                while (amp < i && p[amp] != '&')
+                    ++amp;
+                if (!decode(text, QByteArrayView(p + k, amp - k)))
+                    return Quick::NotSimple;
+                if (amp >= i)
+                    break;
+                static const struct { const char *name; char16_t ch; } named[] = {
+                    {"&amp;", u'&'}, {"&lt;", u'<'}, {"&gt;", u'>'}, {"&quot;", u'"'}, {"&apos;", u'\''}};
+                bool found = false;
+                for (const auto &e : named) {
+                    const qsizetype len = qsizetype(std::strlen(e.name));
+                    if (i - amp >= len && std::memcmp(p + amp, e.name, size_t(len)) == 0) {
+                        text += QChar(e.ch);
+                        k = amp + len;
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found)
+                    return Quick::NotSimple;
+            }
+        }
+        if (wide && (text.contains(QChar(0xFFFE)) || text.contains(QChar(0xFFFF))))
+            return Quick::NotSimple;
+        open.back().first.appendChild(doc.createTextNode(text));
+    }
+    if (!rootDone)
+        return Quick::NotSimple;
+    out = doc;
+    return Quick::Built;
+}
+
+Quick quickParse(const QString &text, QDomDocument &out)
+{
+    return quickParse(text.toUtf8(), out);
+}
+
+template <typename Text>
+bool parseWithQt(const Text &text, QDomDocument &out, QString *error)
+{
+    if (!scanMarkup(text, error))
         return false;
     QDomDocument doc;
     QString message;
@@ -82,6 +317,18 @@ bool parseText(const Text &text, qsizetype size, QDomDocument &out, QString *err
     }
     out = doc;
     return true;
+}
+
+template <typename Text>
+bool parseText(const Text &text, qsizetype size, QDomDocument &out, QString *error)
+{
+    if (size > MaxCourseBytes) {
+        fail(error, QStringLiteral("larger than %1 bytes").arg(MaxCourseBytes));
+        return false;
+    }
+    if (quickParse(text, out) == Quick::Built)
+        return true;
+    return parseWithQt(text, out, error);
 }
 
 bool isTextNode(const QDomNode &node)
@@ -121,6 +368,35 @@ std::vector<Item> readOptionalItems(const QDomElement &hole, int index)
 }
 
 } // namespace
+
+namespace Parsers {
+
+bool quick(const QByteArray &bytes, QDomDocument &out)
+{
+    return bytes.size() <= MaxCourseBytes && quickParse(bytes, out) == Quick::Built;
+}
+
+bool qt(const QByteArray &bytes, QDomDocument &out)
+{
+    return bytes.size() <= MaxCourseBytes && parseWithQt(bytes, out, nullptr);
+}
+
+bool sameTree(const QDomNode &a, const QDomNode &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.nodeType() != b.nodeType() || a.nodeName() != b.nodeName() || a.nodeValue() != b.nodeValue())
+        return false;
+    QDomNode x = a.firstChild();
+    QDomNode y = b.firstChild();
+    for (; !x.isNull() && !y.isNull(); x = x.nextSibling(), y = y.nextSibling()) {
+        if (!sameTree(x, y))
+            return false;
+    }
+    return x.isNull() && y.isNull();
+}
+
+}
 
 // ---- Parsing and writing ---------------------------------------------------
 

@@ -59,6 +59,16 @@ bool parse(const QByteArray &bytes, QDomDocument &out, QString *error = nullptr)
 bool parse(const QString &text, QDomDocument &out, QString *error = nullptr);
 bool parseFile(const QString &path, QDomDocument &out, QString *error = nullptr);
 
+// The two roads of parse(), each alone, for the checks of the tests and the
+// fuzzer: the quick reader of the plain documents this game writes (false
+// when it leaves a text to Qt), and Qt's parser behind the markup scan.
+// sameTree compares two trees node by node (type, name, value, children).
+namespace Parsers {
+bool quick(const QByteArray &bytes, QDomDocument &out);
+bool qt(const QByteArray &bytes, QDomDocument &out);
+bool sameTree(const QDomNode &a, const QDomNode &b);
+}
+
 // The whole document as UTF-8 text, without indentation or line breaks and
 // without an XML declaration (so it never claims another encoding).
 QByteArray serialize(const QDomDocument &doc);

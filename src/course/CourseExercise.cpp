@@ -136,6 +136,16 @@ CourseExerciseReport exerciseCourseText(const QByteArray &bytes)
     CourseExerciseReport report;
     SilentDialogs dialogs(report.messages);
 
+    // Both roads of the parser agree wherever the quick one reads a text.
+    QDomDocument quick;
+    QDomDocument full;
+    if (Parsers::quick(bytes, quick)) {
+        if (!Parsers::qt(bytes, full))
+            report.faults << QStringLiteral("the quick reader took a text that Qt's parser refuses");
+        else if (!Parsers::sameTree(quick.documentElement(), full.documentElement()))
+            report.faults << QStringLiteral("the quick reader built another tree than Qt's parser");
+    }
+
     QDomDocument doc;
     report.parsed = parse(bytes, doc);
     if (report.parsed) {

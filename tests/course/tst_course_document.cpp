@@ -243,6 +243,70 @@ private slots:
         QVERIFY(!parse(QString::fromUtf8(text), doc));
     }
 
+    // The quick reader takes only what it reads exactly as Qt's parser does,
+    // and leaves everything else to it.
+    void quickReader_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("quick");
+        QTest::newRow("plain") << QByteArray("<a><b>x</b><c/><d></d></a>") << true;
+        QTest::newRow("indented") << QByteArray("\n<a>\n  <b> x </b>\n\t<c/>\n</a>\n") << true;
+        QTest::newRow("declaration") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>") << true;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF<a>x</a>") << true;
+        QTest::newRow("named entities") << QByteArray("<a>1 &lt; 2 &amp;&amp; &quot;x&apos; &gt;</a>") << true;
+        QTest::newRow("letters beyond ASCII") << QByteArray("<a>Pr\xC3\xA9s</a>") << true;
+        QTest::newRow("other declaration") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>") << false;
+        QTest::newRow("comment") << QByteArray("<a><!-- c --></a>") << false;
+        QTest::newRow("attribute") << QByteArray("<a b=\"1\"/>") << false;
+        QTest::newRow("blank in tag") << QByteArray("<a >x</a >") << false;
+        QTest::newRow("CR") << QByteArray("<a>x\r\ny</a>") << false;
+        QTest::newRow("character reference") << QByteArray("<a>&#65;</a>") << false;
+        QTest::newRow("unknown entity") << QByteArray("<a>&nbsp;</a>") << false;
+        QTest::newRow("only beyond ASCII") << QByteArray("<a>\xE6\x9D\xB1</a>") << false;
+        QTest::newRow("no-break space only") << QByteArray("<a>\xC2\xA0</a>") << false;
+        QTest::newRow("invalid UTF-8") << QByteArray("<a>x\xC3(</a>") << false;
+        QTest::newRow("U+FFFE") << QByteArray("<a>x\xEF\xBF\xBE</a>") << false;
+        QTest::newRow("CDATA end in text") << QByteArray("<a>x]]>y</a>") << false;
+        QTest::newRow("end tag of another") << QByteArray("<a><b></a></b>") << false;
+        QTest::newRow("truncated") << QByteArray("<a><b>x</b>") << false;
+        QTest::newRow("after the root") << QByteArray("<a/>x") << false;
+        QTest::newRow("second root") << QByteArray("<a/><b/>") << false;
+        QTest::newRow("too deep") << (QByteArray("<a>").repeated(MaxDepth + 1) + QByteArray("</a>").repeated(MaxDepth + 1)) << false;
+    }
+    void quickReader()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, quick);
+        QDomDocument fast;
+        QDomDocument full;
+        QCOMPARE(Parsers::quick(text, fast), quick);
+        const bool qtTakes = Parsers::qt(text, full);
+        QDomDocument any;
+        QCOMPARE(parse(text, any), qtTakes);
+        if (quick) {
+            QVERIFY(qtTakes);
+            QVERIFY(Parsers::sameTree(fast.documentElement(), full.documentElement()));
+        }
+    }
+
+    void quickReaderOnFixtures()
+    {
+        int quick = 0;
+        for (const QString &name : QDir(fixturePath(QStringLiteral("courses"))).entryList(QDir::Files)) {
+            const QByteArray text = readAll(fixturePath(QStringLiteral("courses/") + name));
+            QDomDocument fast;
+            QDomDocument full;
+            QVERIFY(Parsers::qt(text, full));
+            if (Parsers::quick(text, fast)) {
+                ++quick;
+                QVERIFY2(Parsers::sameTree(fast.documentElement(), full.documentElement()), qPrintable(name));
+            }
+        }
+        QVERIFY(quick >= 1);
+        QDomDocument written;
+        QVERIFY(Parsers::quick(serialize(fixtureCourse(QStringLiteral("lantern-hollow-v2.vmg"))), written));
+    }
+
     void parseFileRefusesWhatIsNoFile()
     {
         QTemporaryDir dir;
