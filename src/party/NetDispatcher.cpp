@@ -183,13 +183,15 @@ NetDispatcher::Outcome NetDispatcher::host(int k, const QByteArray &raw)
             return Outcome::Lost;
         if (!m_machine.fieldEnabled())
             m_machine.showShot(path);
-        relay(2, m_machine.playerCount(), 0, raw);
+        // Not back to the sender: by the time it came back, his turn may
+        // have passed and his field be off, and he would replay his own shot.
+        relay(2, m_machine.playerCount(), k, raw);
         return Outcome::Handled;
     }
     // AniGolfer
     if (!m_machine.fieldEnabled())
         m_machine.addressPose();
-    relay(2, m_machine.playerCount(), 0, raw);
+    relay(2, m_machine.playerCount(), k, raw);
     return Outcome::Handled;
 }
 
@@ -204,7 +206,7 @@ void NetDispatcher::relay(int from, int to, int skip, const QByteArray &raw)
 
 bool NetDispatcher::startCheck(int expected)
 {
-    if (gameState != 1 || expected < 1 || connectionCount != expected)
+    if (gameState != 1 || expected < 1 || expected > NetProtocol::Slots || connectionCount != expected)
         return false;
     const QByteArray start = NetProtocol::commandBytes(kStartTheGame);
     for (int k = 1; k <= connectionCount && k <= NetProtocol::Slots; ++k)

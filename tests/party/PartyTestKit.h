@@ -7,6 +7,7 @@
 #include "app/WindowRegistry.h"
 #include "app/iniClass.h"
 #include "course/CourseDocument.h"
+#include "party/frmNetwork.h"
 #include "party/frmPlayers.h"
 #include "platform/Dialogs.h"
 #include "support/TestSupport.h"
@@ -47,11 +48,16 @@ struct Home
         Module1::isNetworkGame = false;
         Module1::isNetworkMaster = false;
         WindowRegistry::registerAll();
+        // Hosting and joining here only change the party window: no socket
+        // is opened and no address is tried.
+        frmNetwork::UseSockets = false;
     }
     ~Home()
     {
         if (frmPlayers *window = frmPlayers::existing())
             window->close();
+        frmNetwork::closeExisting();
+        frmNetwork::UseSockets = true;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

@@ -1,0 +1,229 @@
+#pragma once
+// One machine of a network round, run as a child process of a loopback test:
+// its own temporary home, the party window set to host or join on
+// 127.0.0.1, and a robot that plays this machine's golfer whenever the field
+// is his (a putt at the cup through the window's own mouse handlers, then the
+// turn button). When the final score shows it prints the score card and the
+// messages it was shown, and ends. Every run ends by itself: at its deadline
+// it prints what it was doing and exits with a failure code.
+//
+// Arguments: --machine host|join --name NAME [--players N] [--course FILE]
+//            [--quit-at-hole H] [--leave-at-hole H] [--deadline MS]
+// Output lines: READY, then CARD <n> <name>|<18 hole scores>, MSG <icon>
+// <text>, END <how>; QUIT just before a machine told to vanish does so.
+#include "PartyTestKit.h"
+
+#include "app/Module1.h"
+#include "game/play/GameCanvas.h"
+#include "game/play/cPictureButton.h"
+#include "game/play/frmFinalScore.h"
+#include "game/play/frmGame.h"
+#include "party/frmNetwork.h"
+#include "party/frmPlayers.h"
+#include "platform/Services.h"
+
+#include <QCommandLineParser>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace NetworkMachine {
+
+inline void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+class Robot : public QObject
+{
+public:
+    Robot(PartyTestKit::Home &home, bool host, int quitAtHole, int leaveAtHole)
+        : m_home(home), m_host(host), m_quitAtHole(quitAtHole), m_leaveAtHole(leaveAtHole)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+        m_timer.start(2);
+    }
+
+    QString state() const
+    {
+        frmGame *game = frmGame::existing();
+        return QStringLiteral("hole %1, golfer %2 of %3, field %4, party %5")
+            .arg(Module1::CurrentHole)
+            .arg(Module1::CurrentPlayer)
+            .arg(Module1::PlayerCount)
+            .arg(game && game->SpriteSurface1Enabled() ? "on" : "off")
+            .arg(frmPlayers::existing() ? "open" : "closed");
+    }
+
+    void report(const QString &how)
+    {
+        m_timer.stop();
+        for (int n = 1; n <= Module1::PlayerCount; ++n) {
+            const cPlayer &golfer = *Module1::gPlayers[size_t(n)];
+            QStringList scores;
+            for (int h = 1; h <= 18; ++h)
+                scores << QString::number(golfer.GetHoleScore(h));
+            say(QStringLiteral("CARD %1 %2|%3").arg(n).arg(golfer.Name, scores.join(u' ')));
+        }
+        for (const DialogRequest &request : m_home.dialogs.requests)
+            say(QStringLiteral("MSG %1 %2").arg(request.icon).arg(request.message));
+        for (const QString &line : m_home.dialogs.lines)
+            say(QStringLiteral("MSG - ") + line);
+        say(QStringLiteral("END ") + how);
+        // A moment for the last lines to leave before the process goes.
+        QTimer::singleShot(300, [] { QCoreApplication::exit(0); });
+    }
+
+private:
+    void tick()
+    {
+        if (!m_ready) {
+            frmPlayers *party = frmPlayers::existing();
+            if (party && (m_host ? party->isWaiting() : !party->Canvas3[1]->isHidden())) {
+                m_ready = true;
+                say(QStringLiteral("READY"));
+            }
+        }
+        if (frmFinalScore *final = frmFinalScore::existing(); final && final->isVisible()) {
+            report(QStringLiteral("final"));
+            return;
+        }
+        frmGame *game = frmGame::existing();
+        if (!game || !game->isVisible())
+            return;
+        if (m_quitAtHole > 0 && Module1::CurrentHole >= m_quitAtHole) {
+            // Gone without a word: the connection simply breaks.
+            say(QStringLiteral("QUIT"));
+            std::_Exit(0);
+        }
+        if (game->Timer3->isActive() || game->inshot || game->Timer6->isActive())
+            return;
+        if (!game->SpriteSurface1Enabled() || game->Canvas3->isHidden())
+            return; // another machine's golfer is on turn
+        if (m_leaveAtHole > 0 && Module1::CurrentHole >= m_leaveAtHole) {
+            game->_mnuQuillmere_Action();
+            report(QStringLiteral("left"));
+            return;
+        }
+        if (game->cBallButton1->isEnabled()) {
+            game->cBallButton1->Push();
+            return;
+        }
+        puttAtTheCup(*game);
+    }
+
+    // Press on the ball, drag away from the cup, release: the ball rolls to
+    // the cup slowly enough to drop (the swing's frames run at once).
+    static void puttAtTheCup(frmGame &game)
+    {
+        if (!Module1::sBall || !Module1::sHole)
+            return;
+        const QPointF ball(Module1::sBall->X, Module1::sBall->Y);
+        const QPointF target(Module1::sHole->X + 1, Module1::sHole->Y + 1);
+        const QPointF toCup = target - ball;
+        const double length = std::max(1.0, std::hypot(toCup.x(), toCup.y()));
+        const double speed = std::min(5.5, std::sqrt(0.058 * length + 1.5 * 1.5));
+        const int dx = int(std::lround(-toCup.x() / length * speed * 30));
+        const int dy = int(std::lround(-toCup.y() / length * speed * 30));
+        const int x = int(ball.x());
+        const int y = int(ball.y());
+        if (!game.Event_MouseDown(x, y))
+            return;
+        for (int step = 1; step <= 3; ++step)
+            game.Event_MouseDrag(x + dx * step / 3, y + dy * step / 3);
+        game.Event_MouseUp(x + dx, y + dy);
+        for (int i = 0; i < 3 && game.inshot; ++i)
+            game.Timer6_Action();
+    }
+
+    PartyTestKit::Home &m_home;
+    bool m_host;
+    int m_quitAtHole;
+    int m_leaveAtHole;
+    bool m_ready = false;
+    QTimer m_timer;
+};
+
+// The course of the loopback rounds: 18 short holes with nothing on them.
+inline QByteArray shortCourse()
+{
+    QDomDocument doc;
+    CourseDocument::parse(CourseDocument::newCourseText(), doc);
+    CourseDocument::putValue(CourseDocument::courseNameElement(doc), QStringLiteral("Loopback Links"));
+    for (int i = 0; i < 18; ++i) {
+        const QDomElement hole = CourseDocument::hole(doc, i);
+        const int tx = 150 + (i % 4) * 40;
+        const int ty = 150 + (i % 3) * 40;
+        const int cx = tx + (i % 2 ? 70 : -50);
+        const int cy = ty + (i % 3 ? 30 : -40);
+        CourseDocument::putValue(CourseDocument::child(hole, 1), CourseDocument::pointText(cx, cy));
+        CourseDocument::putValue(CourseDocument::child(hole, 2), CourseDocument::pointText(tx, ty));
+    }
+    return CourseDocument::serialize(doc);
+}
+
+// The child's main: returns the process's exit code.
+inline int run(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption machine(QStringLiteral("machine"), {}, QStringLiteral("role"));
+    const QCommandLineOption name(QStringLiteral("name"), {}, QStringLiteral("name"));
+    const QCommandLineOption players(QStringLiteral("players"), {}, QStringLiteral("n"), QStringLiteral("2"));
+    const QCommandLineOption quitAt(QStringLiteral("quit-at-hole"), {}, QStringLiteral("h"), QStringLiteral("0"));
+    const QCommandLineOption leaveAt(QStringLiteral("leave-at-hole"), {}, QStringLiteral("h"), QStringLiteral("0"));
+    const QCommandLineOption deadline(QStringLiteral("deadline"), {}, QStringLiteral("ms"), QStringLiteral("150000"));
+    parser.addOptions({machine, name, players, quitAt, leaveAt, deadline});
+    parser.process(app);
+    const bool host = parser.value(machine) == QLatin1String("host");
+
+    PartyTestKit::Home home;
+    frmNetwork::UseSockets = true;
+    frmNetwork::ListenAddress = QHostAddress(QHostAddress::LocalHost);
+    frmNetwork::RetryPeriodMs = 300;
+    ManualClock clock(1000);
+    FakeKeyboard keyboard;
+    SeededRandom random(11);
+    Module1::UseSounds = false;
+    Module1::UseMusic = false;
+    Module1::Use3DCubeEffect = false;
+
+    const QString course = home.addFile(QStringLiteral("Loopback Links.vmg"), shortCourse());
+    frmPlayers *party = home.open();
+    if (!party) {
+        say(QStringLiteral("END no party window"));
+        return 3;
+    }
+    Robot robot(home, host, parser.value(quitAt).toInt(), parser.value(leaveAt).toInt());
+    QTimer::singleShot(parser.value(deadline).toInt(), &app, [&] {
+        say(QStringLiteral("END timeout: ") + robot.state());
+        QCoreApplication::exit(2);
+    });
+
+    if (host) {
+        party->BevelButton2->click();
+        party->PopupMenu1->setCurrentIndex(parser.value(players).toInt() - 1);
+        if (!party->selectCourseFile(course)) {
+            say(QStringLiteral("END course not listed"));
+            return 3;
+        }
+    } else {
+        party->BevelButton3->click();
+        party->EditField2->setText(QStringLiteral("127.0.0.1"));
+    }
+    party->EditField1[1]->setText(parser.value(name));
+    party->PushButton1->click();
+    if (!party->isWaiting()) {
+        robot.report(QStringLiteral("not waiting"));
+        return 3;
+    }
+    return app.exec();
+}
+
+}
