@@ -1,0 +1,220 @@
+// The game window in a network round, without sockets: the hand-over when a
+// turn ends here (host and joining machine), what the received turn, stroke
+// and score-card lines do, the hole change a bystander follows, and a
+// received shot replayed on a watching machine.
+#include "PuttTestKit.h"
+
+#include "game/play/GameCanvas.h"
+#include "game/play/NetworkTurns.h"
+#include "game/play/cPictureButton.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+using namespace PuttTestKit;
+
+class tst_NetTurns : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FieldTestKit::Kit> kit;
+    std::unique_ptr<ManualClock> clock;
+    frmGame *w = nullptr;
+    RecordingNetwork network;
+
+    // A network round on `hole` with `players` golfers and golfer `current`
+    // on turn, set up as after the start; `mine` tells whether this machine's
+    // field has the turn.
+    void round(bool host, int players, int hole, int current, bool mine)
+    {
+        Module1::PlayerCount = players;
+        Module1::CurrentPlayer = 1;
+        Module1::CurrentHole = 1;
+        Module1::isNetworkGame = true;
+        Module1::isNetworkMaster = host;
+        w->ShowType = 0;
+        w->WasTimer3();
+        Module1::CurrentHole = hole;
+        Module1::CurrentPlayer = current;
+        w->setPopupMenu2ListIndex(hole - 1);
+        w->setSpriteSurface1Enabled(mine);
+        w->Canvas3->setVisible(mine);
+        network.lines.clear();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        w = frmGame::instance();
+        w->Timer3->stop();
+        w->setNetworkSink(&network);
+    }
+
+    void init()
+    {
+        kit = std::make_unique<FieldTestKit::Kit>();
+        clock = std::make_unique<ManualClock>(1000);
+        writePlayArt(*kit);
+        QVERIFY(FieldTestKit::Kit::useCourseText(readFixture(QStringLiteral("play/straight-putts.vmg"))));
+        Module1::Use3DCubeEffect = false;
+        frmGame::CloseNetworkWindow = [] { Module1::isNetworkGame = false; };
+        w->show();
+    }
+
+    void cleanup()
+    {
+        Module1::isNetworkGame = false;
+        Module1::isNetworkMaster = false;
+        frmGame::CloseNetworkWindow = nullptr;
+        clock.reset();
+        kit.reset();
+    }
+
+    void atOneMachineNothingIsSent()
+    {
+        startRound(w, 2);
+        w->SendCurrentPlayerInfo();
+        w->NextPlayer();
+        QVERIFY(network.lines.isEmpty());
+    }
+
+    void theHostsGolferEndsATurn()
+    {
+        round(true, 2, 3, 1, true);
+        w->NextPlayer();
+        QCOMPARE(network.lines, (QStringList {"1:NotYourTurn|", "1:CurrentPlayer|2|", "2:CurrentPlayer|2|",
+                                              "3:CurrentPlayer|2|", "4:CurrentPlayer|2|", "2:IsYourTurn|"}));
+        QCOMPARE(Module1::CurrentHole, 3);
+    }
+
+    void aJoiningGolferEndsAHole()
+    {
+        round(false, 2, 5, 2, true);
+        w->cBallButton1->setEnabled(true);
+        w->NextPlayer();
+        QCOMPARE(network.lines, QStringList {"client:ClientNextPlayer|"});
+        QCOMPARE(Module1::CurrentHole, 6);
+        QCOMPARE(Module1::CurrentPlayer, 1);
+        QCOMPARE(w->PopupMenu2ListIndex(), 5);
+        // The turn has left this machine before the host answers.
+        QVERIFY(!w->SpriteSurface1Enabled());
+        QVERIFY(!w->cBallButton1->isEnabled());
+        QVERIFY(w->Canvas3->isHidden());
+    }
+
+    void theTurnComesAndGoes()
+    {
+        round(false, 3, 4, 1, false);
+        NetworkTurns::currentPlayer(*w, 2);
+        QCOMPARE(Module1::CurrentPlayer, 2);
+        QCOMPARE(Module1::CurrentHole, 4);
+        QCOMPARE(w->StaticText6->text(), QStringLiteral("Player 2"));
+        w->setPopupMenu2ListIndex(0);
+        NetworkTurns::isYourTurn(*w);
+        QVERIFY(w->SpriteSurface1Enabled());
+        QVERIFY(!w->Canvas3->isHidden());
+        QCOMPARE(w->PopupMenu2ListIndex(), 3); // this machine's hole, built again
+        w->cBallButton1->setEnabled(true);
+        NetworkTurns::notYourTurn(*w);
+        QVERIFY(!w->SpriteSurface1Enabled());
+        QVERIFY(!w->cBallButton1->isEnabled());
+        QVERIFY(w->Canvas3->isHidden());
+        QVERIFY(network.lines.isEmpty());
+    }
+
+    void aBystanderFollowsTheHoleChange()
+    {
+        // Golfer 2 of 3 watches golfer 3 finish hole 9: the turn wraps to 1.
+        round(false, 3, 9, 3, false);
+        w->mHoleHistory = {1, 2};
+        NetworkTurns::currentPlayer(*w, 1);
+        QCOMPARE(Module1::CurrentHole, 10);
+        QCOMPARE(Module1::CurrentPlayer, 1);
+        QCOMPARE(w->PopupMenu2ListIndex(), 9);
+        QVERIFY(!frmGame::frontNineShown()); // the card turned to the back nine
+        QVERIFY(w->mHoleHistory.empty());
+        QCOMPARE(w->StaticText7->text(), QStringLiteral("10"));
+
+        // The machine that ended the hole has moved already: no second move.
+        NetworkTurns::currentPlayer(*w, 1);
+        QCOMPARE(Module1::CurrentHole, 10);
+
+        // After hole 18 the round is over here too; nothing is built.
+        Module1::CurrentHole = 18;
+        Module1::CurrentPlayer = 3;
+        NetworkTurns::currentPlayer(*w, 1);
+        QCOMPARE(Module1::CurrentHole, 19);
+    }
+
+    void theHostNeverMovesOnAnEcho()
+    {
+        // The host's own NextPlayer has moved it; a stale echo changes nothing.
+        round(true, 3, 7, 1, false);
+        NetworkTurns::currentPlayer(*w, 3);
+        QCOMPARE(Module1::CurrentPlayer, 1);
+        QCOMPARE(Module1::CurrentHole, 7);
+    }
+
+    void strokesCountAndTheCardFollows()
+    {
+        round(false, 2, 2, 1, false);
+        Module1::gPlayers[1]->Name = QStringLiteral("Ann");
+        NetworkTurns::setNames({{2, QStringLiteral("Bo")}});
+        NetworkTurns::playerCount(*w, 2);
+        QCOMPARE(w->scoreCard.ListCount(), 3); // par and two golfers
+        NetworkTurns::countStroke(*w);
+        NetworkTurns::countStroke(*w);
+        QCOMPARE(Module1::gPlayers[1]->GetHoleScore(2), 2);
+        QCOMPARE(Module1::gPlayers[2]->GetHoleScore(2), 0);
+        QCOMPARE(w->StaticText5->text(), QStringLiteral("2"));
+        QCOMPARE(Module1::gPlayers[2]->Name, QStringLiteral("Bo"));
+    }
+
+    void aWatcherReplaysTheShot_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QList<int>>("history");
+        QTest::newRow("two positions") << "100,120,130,140," << QList<int> {100, 120, 130, 140};
+        QTest::newRow("odd count") << "100,120,130," << QList<int> {100, 120, 130, 0};
+        QTest::newRow("negative first") << "-5,7," << QList<int> {-5, 7};
+        QTest::newRow("empty") << "" << QList<int> {};
+    }
+
+    void aWatcherReplaysTheShot()
+    {
+        QFETCH(QString, path);
+        QFETCH(QList<int>, history);
+        round(false, 2, 1, 2, false);
+        w->TurboReplay = true; // left over from this machine's own turbo shot
+        w->mHistory = {1, 1};
+        w->golferframe = 1;
+        const QPoint before(Module1::sBall->X, Module1::sBall->Y);
+        NetworkTurns::showShot(*w, path);
+        QCOMPARE(w->golferframe, 0);
+        QCOMPARE(QList<int>(w->mHoleHistory.begin(), w->mHoleHistory.end()), history);
+        QVERIFY(!w->doingReplay);
+        // The ball ran the received path, not this machine's last shot.
+        const QPoint after(Module1::sBall->X, Module1::sBall->Y);
+        if (history.isEmpty())
+            QCOMPARE(after, before);
+        else
+            QCOMPARE(after, QPoint(history[history.size() - 2], history.last()));
+    }
+
+    void theAddressPoseIsDrawnOnce()
+    {
+        round(false, 2, 1, 2, false);
+        w->golferframe = 0;
+        NetworkTurns::addressPose(*w);
+        QCOMPARE(w->golferframe, 1);
+        w->golferframe = 3; // mid-swing: the pose is set again
+        NetworkTurns::addressPose(*w);
+        QCOMPARE(w->golferframe, 1);
+    }
+};
+
+QTEST_MAIN(tst_NetTurns)
+#include "tst_net_turns.moc"
