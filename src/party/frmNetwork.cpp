@@ -367,7 +367,7 @@ void frmNetwork::deliverToSelf(Link &link, const QByteArray &bytes)
     const QPointer<frmNetwork> self(this);
     link.delivering = true;
     try {
-        while (alive()) {
+        while (alive(self)) {
             const auto raw = link.buffer.peekLine();
             // A round line written before the game window set its round up
             // is left to the pump, and every later line waits behind it.
@@ -382,7 +382,7 @@ void frmNetwork::deliverToSelf(Link &link, const QByteArray &bytes)
                 return;
         }
     } catch (...) {
-        if (self && alive())
+        if (alive(self))
             Dialogs::instance().msgBox(QStringLiteral("Error in Network.T2"));
     }
     if (self)
@@ -467,79 +467,79 @@ void frmNetwork::Timer2_Action()
     // deleted only later, but nothing of it is touched once it is closed.
     QPointer<frmNetwork> self(this);
     try {
-        if (pumpClient()) {
+        if (pumpClient(self)) {
             for (int k = 1; k <= NetProtocol::Slots; ++k) {
-                if (!pumpSlot(k))
+                if (!pumpSlot(k, self))
                     break;
                 Module1::YieldToMusic();
             }
         }
-        if (self && alive() && m_hostCount > 0 && m_dispatcher.gameState == 1)
+        if (alive(self) && m_hostCount > 0 && m_dispatcher.gameState == 1)
             m_dispatcher.startCheck(m_hostCount);
     } catch (...) {
-        if (self && !m_closed)
+        if (alive(self))
             Dialogs::instance().msgBox(QStringLiteral("Error in Network.T2"));
     }
     if (self)
         m_pumping = false;
 }
 
-bool frmNetwork::pumpClient()
+bool frmNetwork::pumpClient(const QPointer<frmNetwork> &self)
 {
     Link &link = m_client;
     if (link.buffer.overflowed()) {
         abandonClient();
         clientDropped();
-        return alive();
+        return alive(self);
     }
     if (const auto raw = link.buffer.peekLine()) {
         if (m_dispatcher.mustWait(*raw))
             return true;
         link.buffer.dropLine();
         const NetDispatcher::Outcome outcome = m_dispatcher.client(*raw);
-        if (!alive())
+        if (!alive(self))
             return false;
         if (outcome == NetDispatcher::Outcome::Lost) {
             abandonClient();
             clientDropped();
         }
-        return alive();
+        return alive(self);
     }
     if (link.lost && !link.dropHandled) {
         link.dropHandled = true;
         link.buffer.clear();
         clientDropped();
     }
-    return alive();
+    return alive(self);
 }
 
-bool frmNetwork::pumpSlot(int k)
+bool frmNetwork::pumpSlot(int k, const QPointer<frmNetwork> &self)
 {
     Link &link = m_slots[size_t(k)];
     if (link.buffer.overflowed()) {
         abandonSlot(k);
         slotDropped(k);
-        return alive();
+        return alive(self);
     }
     if (const auto raw = link.buffer.peekLine()) {
         if (m_dispatcher.mustWait(*raw))
             return true;
         link.buffer.dropLine();
         const NetDispatcher::Outcome outcome = m_dispatcher.host(k, *raw);
-        if (!alive())
+        if (!alive(self))
             return false;
         if (outcome == NetDispatcher::Outcome::Lost) {
             abandonSlot(k);
             slotDropped(k);
         }
-        return alive();
+        return alive(self);
     }
     if (link.lost && !link.dropHandled) {
         link.dropHandled = true;
         link.buffer.clear();
         slotDropped(k);
     }
-    return alive();
+    return alive(self);
 }
 
 void frmNetwork::abandonClient()
@@ -591,7 +591,7 @@ void frmNetwork::slotDropped(int k)
         }
         // The slot waits for another golfer.
         m_slots[size_t(k)] = Link {};
-        if (UseSockets && m_hostCount >= k && !TCPListen1[size_t(k)] && !listenSlot(k) && self && alive()) {
+        if (UseSockets && m_hostCount >= k && !TCPListen1[size_t(k)] && !listenSlot(k) && alive(self)) {
             if (frmPlayers *party = frmPlayers::existing())
                 party->PushButton3_Action();
             else
@@ -609,7 +609,7 @@ void frmNetwork::roundDropped()
     const QPointer<frmNetwork> self(this);
     if (Module1::CurrentHole < 19)
         Module1::ShowMessageBox(kDropped, 2);
-    if (!self || !alive() || Module1::gFinalScoreIsUp)
+    if (!alive(self) || Module1::gFinalScoreIsUp)
         return;
     if (frmGame *game = frmGame::existing())
         game->ShowFinalScore();

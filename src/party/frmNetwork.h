@@ -127,9 +127,12 @@ private:
     void abandonSlot(int k);
 
     // The pump's work for one connection; false once the window has closed.
-    bool pumpClient();
-    bool pumpSlot(int k);
-    bool alive() const { return !m_closed; }
+    bool pumpClient(const QPointer<frmNetwork> &self);
+    bool pumpSlot(int k, const QPointer<frmNetwork> &self);
+    // True while the window is neither deleted nor closed; a handled line
+    // may have closed it (the end of the round), and then nothing of it is
+    // touched any more.
+    static bool alive(const QPointer<frmNetwork> &self) { return self && !self->m_closed; }
 
     // A lost connection, acted on once its complete lines are handled.
     void clientDropped();
