@@ -19,7 +19,7 @@
 //                        score banner, the menus' handlers and enable step
 //   frmGame_replay.cpp   the TV replay, the replay movie, the whole-hole
 //                        picture and the cube path of the hole change
-//   frmGame_pending.cpp  stand-ins for whatever of those has not landed yet
+//   frmGame_network.cpp  the network turns: the hand-over and a received shot
 #include "app/ViraWindow.h"
 #include "game/physics/BallMotion.h"
 #include "game/physics/NetworkSink.h"
