@@ -141,7 +141,7 @@ Quick quickParse(const QByteArray &bytes, QDomDocument &out)
 
     if (startsWith("\xEF\xBB\xBF", 3))
         i += 3;
-    skipBlanks();
+    // The declaration, when there is one, stands at the very start.
     if (startsWith("<?", 2)) {
         static const char *const declarations[] = {
             "<?xml version=\"1.0\"?>", "<?xml version='1.0'?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
@@ -158,15 +158,16 @@ Quick quickParse(const QByteArray &bytes, QDomDocument &out)
         }
         if (!known)
             return Quick::NotSimple;
-        skipBlanks();
     }
+    skipBlanks();
 
     QDomDocument doc;
     std::vector<std::pair<QDomElement, QByteArrayView>> open; // element, its name
     open.reserve(MaxDepth);
-    // UTF-8 that is not valid is Qt's to judge.
+    // UTF-8 that is not valid is Qt's to judge. A byte order mark inside
+    // the text is a character of it.
     auto decode = [](QString &text, QByteArrayView bytes) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         text += utf8(bytes);
         return !utf8.hasError();
     };
@@ -461,8 +462,8 @@ bool checkCourse(const QDomDocument &doc, QString *why)
 {
     try {
         const QDomElement r = root(doc);
-        if (childCount(r) < 4)
-            throw CourseError("the root holds fewer than four elements");
+        if (childCount(r) < 3)
+            throw CourseError("the root holds fewer than three elements");
         courseName(doc);
         const QDomElement holes = holesElement(doc);
         if (childCount(holes) < HoleCount)
@@ -475,7 +476,6 @@ bool checkCourse(const QDomDocument &doc, QString *why)
             }
         }
         bestScore(doc);
-        versionValue(doc);
     } catch (const CourseError &e) {
         fail(why, QString::fromUtf8(e.what()));
         return false;

@@ -78,9 +78,9 @@ QByteArray serialize(const QDomDocument &doc);
 // version 2. No XML declaration, no whitespace.
 QString newCourseText();
 
-// The structure a round needs: root children 0 to 2 and a last child, a
-// course name, 18 holes that every hole reader can read, a best score with
-// its three texts. False (with `why`) when any of it is missing.
+// The structure a round needs: a course name, 18 holes that every hole
+// reader can read, a best score with its three texts. False (with `why`)
+// when any of it is missing. (The version matters to the designer only.)
 bool checkCourse(const QDomDocument &doc, QString *why = nullptr);
 
 // ---- Positions ----------------------------------------------------------------

@@ -140,6 +140,8 @@ void DesignState::DoUpdate()
         QDomDocument doc = XMLCourseDoc;
         const QDomElement root = CourseDocument::root(doc);
         QDomElement holes = holesElement(doc);
+        if (LastListIndex < 0 || LastListIndex >= HoleCount)
+            throw CourseError("no hole is shown");
         const QDomElement old = need(holes, LastListIndex);
         if (childCount(old) < 6)
             throw CourseError("the hole has fewer than six children");

@@ -75,7 +75,7 @@ private slots:
         QTest::newRow("empty") << "empty.vmg" << false << false << 0 << "" << 0 << raised;
         QTest::newRow("no course name") << "no-course-name.vmg" << true << false << 18 << "" << 0 << noCourse;
         QTest::newRow("version without text")
-            << "version-without-text.vmg" << true << false << 0 << "Error in ExtractHole" << 18 << noCourse;
+            << "version-without-text.vmg" << true << true << 0 << "Error in ExtractHole" << 18 << "";
         QTest::newRow("control character") << "control-character.vmg" << false << false << 0 << "" << 0 << raised;
         QTest::newRow("huge") << "" << false << false << 0 << "" << 0 << raised;
     }
@@ -134,10 +134,10 @@ private slots:
         QStringList listed;
         for (const CourseFileEntry &e : listing.courses)
             listed << e.fileName;
-        QCOMPARE(listed, (QStringList {"missing-children.vmg", "non-numeric-points.vmg", "seventeen-holes.vmg",
+        QCOMPARE(listed, (QStringList {"fuzz-bom-in-text.vmg", "missing-children.vmg", "non-numeric-points.vmg", "seventeen-holes.vmg",
                                        "version-without-text.vmg", "wrong-root.vmg", "zz-meadow.vmg"}));
         QCOMPARE(listing.unreadable, (QStringList {"control-character.vmg", "deep-nesting.vmg", "empty.vmg",
-                                                   "entity-bomb.vmg", "error-page.vmg", "huge.vmg",
+                                                   "entity-bomb.vmg", "error-page.vmg", "fuzz-blank-before-declaration.vmg", "huge.vmg",
                                                    "no-course-name.vmg", "truncated.vmg"}));
         RecordingDialogs dialogs;
         CourseFolder::reportUnreadable(listing);

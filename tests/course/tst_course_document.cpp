@@ -255,6 +255,8 @@ private slots:
         QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF<a>x</a>") << true;
         QTest::newRow("named entities") << QByteArray("<a>1 &lt; 2 &amp;&amp; &quot;x&apos; &gt;</a>") << true;
         QTest::newRow("letters beyond ASCII") << QByteArray("<a>Pr\xC3\xA9s</a>") << true;
+        QTest::newRow("byte order mark inside text") << QByteArray("<a><b>\xEF\xBB\xBFx &amp; y</b></a>") << true;
+        QTest::newRow("blank before the declaration") << QByteArray("\n<?xml version=\"1.0\"?><a/>") << false;
         QTest::newRow("other declaration") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>") << false;
         QTest::newRow("comment") << QByteArray("<a><!-- c --></a>") << false;
         QTest::newRow("attribute") << QByteArray("<a b=\"1\"/>") << false;

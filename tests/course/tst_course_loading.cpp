@@ -173,6 +173,17 @@ private slots:
         QCOMPARE(loadedName(), QStringLiteral("Alder"));
     }
 
+    // The version matters to the designer only: an old course that ends
+    // without one, or with an empty one, is played.
+    void versionIsNoConditionForPlay()
+    {
+        QVERIFY(writeAll(files.at(0), course({}, 18, QString()).toUtf8()));
+        QVERIFY(writeAll(files.at(1), course({}, 18, QStringLiteral("<Version/>")).toUtf8()));
+        QVERIFY(LoadCourse(0, 5, files, texts()));
+        QVERIFY(LoadCourse(1, 5, files, texts()));
+        QVERIFY(dialogs->requests.empty());
+    }
+
     // The texts of the asset catalog are the default.
     void builtInTextsOfTheCatalog()
     {
