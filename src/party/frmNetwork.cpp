@@ -217,7 +217,8 @@ bool frmNetwork::listenSlot(int k)
     // Slot 1 is this machine's own golfer: nobody else may take it.
     const QHostAddress address = k == 1 ? QHostAddress(QHostAddress::LocalHost) : ListenAddress;
     if (!server->listen(address, quint16(NetProtocol::portOfSlot(k)))) {
-        reportPort(NetProtocol::portOfSlot(k), server->errorString());
+        reportPort(NetProtocol::portOfSlot(k), server->serverError() == QAbstractSocket::AddressInUseError,
+                   server->errorString());
         delete server;
         return false;
     }
@@ -227,12 +228,17 @@ bool frmNetwork::listenSlot(int k)
     return true;
 }
 
-void frmNetwork::reportPort(int port, const QString &)
+void frmNetwork::reportPort(int port, bool inUse, const QString &error)
 {
-    Module1::ShowMessageBox(QStringLiteral("Network port %1 is in use by another program, so this machine cannot "
-                                           "host a game. Close that program and try again.")
-                                .arg(port),
-                            2);
+    if (inUse)
+        Module1::ShowMessageBox(QStringLiteral("Network port %1 is in use by another program, so this machine cannot "
+                                               "host a game. Close that program and try again.")
+                                    .arg(port),
+                                2);
+    else
+        Module1::ShowMessageBox(
+            QStringLiteral("Network port %1 could not be opened (%2), so this machine cannot host a game.").arg(port).arg(error),
+            2);
 }
 
 void frmNetwork::acceptSlot(int k)

@@ -119,7 +119,7 @@ private:
     void slotSocketGone(int k);
     void clientSocketGone();
     bool listenSlot(int k);
-    void reportPort(int port, const QString &error);
+    void reportPort(int port, bool inUse, const QString &error);
     void closeListeners();
     void closeSocket(QTcpSocket *&socket);
     void closeAll();
