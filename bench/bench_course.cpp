@@ -1,6 +1,7 @@
 // A full course of 18 holes with 40 objects on each: parsing it and reading
 // every hole as the designer does, and writing a hole back plus saving the
-// course file. Each should stay well under 5 ms.
+// course file. Each should stay well under 5 ms; the save's time beyond
+// BM_WriteBackAndSerialize is the disk's (the atomic write syncs the file).
 #include "course/CourseDocument.h"
 #include "course/DesignState.h"
 #include "platform/Dialogs.h"
@@ -80,6 +81,24 @@ void BM_WriteBackAndSave(benchmark::State &state)
     Folders::clearOverrides();
 }
 BENCHMARK(BM_WriteBackAndSave)->Unit(benchmark::kMillisecond);
+
+// The document's part of a save, without the disk: the write-back and the
+// text the file receives. (The atomic file write itself waits on the disk.)
+void BM_WriteBackAndSerialize(benchmark::State &state)
+{
+    RecordingDialogs dialogs;
+    DesignState designer;
+    CourseDocument::parse(crowdedCourse(), designer.XMLCourseDoc);
+    designer.pmHoleNumberIndex = 7;
+    designer.ExtractHole();
+    for (auto _ : state) {
+        designer.DoUpdate();
+        benchmark::DoNotOptimize(CourseDocument::serialize(designer.XMLCourseDoc));
+    }
+    if (!dialogs.requests.empty())
+        state.SkipWithError("the write-back failed");
+}
+BENCHMARK(BM_WriteBackAndSerialize)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

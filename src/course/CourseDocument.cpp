@@ -4,6 +4,7 @@
 
 #include <QDomText>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QStringDecoder>
 #include <cstring>
@@ -414,6 +415,11 @@ bool parse(const QString &text, QDomDocument &out, QString *error)
 
 bool parseFile(const QString &path, QDomDocument &out, QString *error)
 {
+    // Only a regular file: opening a pipe or a device could wait forever.
+    if (!QFileInfo(path).isFile()) {
+        fail(error, QStringLiteral("not a file"));
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         fail(error, file.errorString());
@@ -423,9 +429,8 @@ bool parseFile(const QString &path, QDomDocument &out, QString *error)
         fail(error, QStringLiteral("larger than %1 bytes").arg(MaxCourseBytes));
         return false;
     }
-    // Read at most one byte past the limit: a file that grows meanwhile, or
-    // a device that reports no size, is still refused without reading it all.
-    const QByteArray bytes = file.read(MaxCourseBytes + 1);
+    // One byte past the size: a file that grew meanwhile reads as cut off.
+    const QByteArray bytes = file.read(file.size() + 1);
     if (file.error() != QFileDevice::NoError) {
         fail(error, file.errorString());
         return false;

@@ -5,6 +5,7 @@
 
 #include "CourseTestKit.h"
 
+#include <QProcess>
 #include <QtTest>
 #include <limits>
 
@@ -316,6 +317,9 @@ private slots:
         QString why;
         QVERIFY(!parseFile(dir.path(), doc, &why));
         QVERIFY(!parseFile(dir.path() + QStringLiteral("/missing.vmg"), doc, &why));
+        const QString pipe = dir.filePath(QStringLiteral("pipe.vmg"));
+        if (QProcess::execute(QStringLiteral("mkfifo"), {pipe}) == 0)
+            QVERIFY(!parseFile(pipe, doc, &why)); // refused at once, never waits for a writer
         QVERIFY(doc.isNull());
     }
 
