@@ -8,21 +8,13 @@
 
 #include "BenchSupport.h"
 
+#include "support/QuietPhysicsHost.h"
+
 #include <QGuiApplication>
 
 namespace {
 
-struct QuietHost : PhysicsHost
-{
-    void ShowScore() override {}
-    void showMessage(const QString &, int) override {}
-    void setIdleAnimationRunning(bool) override {}
-    bool isShowingTurbo() const override { return false; }
-    void showGolferStance() override {}
-    void offerTurboReplay() override {}
-    bool fieldEnabled() const override { return true; }
-    bool yourTurnMarkVisible() const override { return true; }
-};
+using QuietHost = QuietPhysicsHost;
 
 struct DenseShot
 {

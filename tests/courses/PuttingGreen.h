@@ -11,7 +11,7 @@
 // kept out. The putt search steers by that distance.
 #include "game/physics/BallMotion.h"
 #include "game/physics/Bounce.h"
-#include "game/physics/PhysicsHost.h"
+#include "support/QuietPhysicsHost.h"
 
 #include "app/Module1.h"
 #include "app/Records.h"
@@ -30,18 +30,7 @@
 
 namespace Greens {
 
-// What the ball physics asks of the game window, answered quietly.
-struct QuietHost : PhysicsHost
-{
-    void ShowScore() override {}
-    void showMessage(const QString &, int) override {}
-    void setIdleAnimationRunning(bool) override {}
-    bool isShowingTurbo() const override { return false; }
-    void showGolferStance() override {}
-    void offerTurboReplay() override {}
-    bool fieldEnabled() const override { return true; }
-    bool yourTurnMarkVisible() const override { return true; }
-};
+using QuietHost = QuietPhysicsHost;
 
 // Ball positions are the ball sprite's top-left corner; the sprite may stand
 // anywhere from (0, 0) to (500, 400) and stays inside after out of bounds.

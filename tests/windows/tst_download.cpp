@@ -6,6 +6,7 @@
 #include "course/CourseDocument.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
+#include "support/ListRows.h"
 #include "support/TestSupport.h"
 #include "windows/CourseDownload.h"
 #include "windows/LinkOpener.h"
@@ -108,14 +109,6 @@ QByteArray courseBytes(const QString &name)
         return {};
     CourseDocument::putValue(CourseDocument::courseNameElement(doc), name);
     return CourseDocument::serialize(doc);
-}
-
-QStringList rows(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "designer/window/frmDesign.h"
 #include "party/frmPlayers.h"
 #include "platform/Dialogs.h"
+#include "support/ListRows.h"
 #include "support/TestSupport.h"
 #include "windows/frmAbout.h"
 #include "windows/frmManageCourses.h"
@@ -39,14 +40,6 @@ QString nameInFile(const QString &path)
     if (!CourseDocument::parseFile(path, doc))
         return {};
     return CourseDocument::courseName(doc);
-}
-
-QStringList rows(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
 }
 
 } // namespace
