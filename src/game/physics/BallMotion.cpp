@@ -412,11 +412,11 @@ bool BallMotion::hardHazardSection(Sprite *rock)
     const int shape = record->Shape;
 
     if (shape == 3 || shape == 4 || shape == 6 || shape == 7) {
-        double n;
-        if (shape == 3 || shape == 6)
-            n = (Y < sy || Y > sy + 10) ? 1.57 : 3.14;
-        else
-            n = (X < sx || X > sx + 10) ? 3.14 : 1.57;
+        const bool horizontal = shape == 3 || shape == 6;
+        int length = 10;
+        if (rock->Image && !rock->Image->isNull())
+            length = horizontal ? rock->Image->width() : rock->Image->height();
+        double n = Bounce::barNormal(horizontal, s.myLastBallx, s.myLastBallY, sx, sy, length, ball->Angle);
         if (shape == 6 || shape == 7)
             n = n + Random::instance().inRange(-30, 30) / 100.0;
         ball->Angle = Bounce::reflect(ball->Angle, n);
@@ -506,10 +506,7 @@ void BallMotion::waterPenalty()
 
     // The water banner: rows 47 to 93 of the out-of-bounds picture.
     if (SpritePtr banner = m_field.sOOB) {
-        PicturePtr picture = Picture::create(500, 47);
-        if (PicturePtr source = Assets::pOOB())
-            picture->drawPicture(*source, QRect(0, 0, 500, 47), QRect(0, 47, 500, 47));
-        banner->Image = picture;
+        banner->Image = PlayingField::bannerBand(PlayingField::WaterBand);
         banner->X = 10;
         banner->Y = 150;
         banner->Priority = 16;

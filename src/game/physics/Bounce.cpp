@@ -62,6 +62,26 @@ Slope hillSlope(int shape)
     }
 }
 
+double barNormal(bool horizontal, int lastX, int lastY, int sx, int sy, int length, double angle)
+{
+    constexpr int Ball = 10;
+    constexpr int Thickness = 10;
+    // Across the bar and along it, whichever way the bar lies.
+    const int across = horizontal ? lastY : lastX;
+    const int acrossStart = horizontal ? sy : sx;
+    const int along = horizontal ? lastX : lastY;
+    const int alongStart = horizontal ? sx : sy;
+    const double side = horizontal ? 1.57 : 3.14;
+    const double end = horizontal ? 3.14 : 1.57;
+    if (across + Ball <= acrossStart || across >= acrossStart + Thickness)
+        return side;
+    if (along + Ball <= alongStart || along >= alongStart + length)
+        return end;
+    const double acrossMotion = std::abs(horizontal ? std::sin(angle) : std::cos(angle));
+    const double alongMotion = std::abs(horizontal ? std::cos(angle) : std::sin(angle));
+    return acrossMotion >= alongMotion ? side : end;
+}
+
 double laserBoxNormal(double angle, int bx, int by, int ox, int oy)
 {
     double a = angle;

@@ -30,6 +30,15 @@ struct Slope {
 };
 Slope hillSlope(int shape);
 
+// The face of a brick or log that the ball meets, as a normal angle: 1.57 for
+// a long side of a horizontal bar or an end of a vertical one, 3.14 for the
+// others. The bar is 10 pixels thick and `length` long from its corner
+// (sx, sy); the ball's 10 x 10 box is taken where it stood before the step
+// (lastX, lastY), so the face is the one it came through. A box already
+// overlapping the bar (a shot from on top of it, a grazed corner) meets the
+// face across its main direction of travel.
+double barNormal(bool horizontal, int lastX, int lastY, int sx, int sy, int length, double angle);
+
 // The side of a laser box the ball bounces off, as a normal angle, from the
 // ball's direction and the two sprites' top-left corners.
 double laserBoxNormal(double angle, int bx, int by, int ox, int oy);

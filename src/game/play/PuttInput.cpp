@@ -11,8 +11,8 @@ namespace PuttInput {
 
 double dragDistance(int ballX, int ballY, int x, int y, bool shift)
 {
-    const double dx = double(ballX) - double(x);
-    const double dy = double(ballY) - double(y);
+    const double dx = double(ballX + BallCentre) - double(x);
+    const double dy = double(ballY + BallCentre) - double(y);
     const double distance = std::sqrt(dx * dx + dy * dy);
     return std::min(distance, shift ? ShiftDistanceCap : DistanceCap);
 }
@@ -50,7 +50,7 @@ Shot release(int ballX, int ballY, int x, int y, bool shift, bool turbo, Random 
     if (turbo)
         shot.speed = TurboSpeed;
 
-    double angle = std::atan2(double(y) - ballY, double(aimX) - ballX) + 3.14;
+    double angle = std::atan2(double(y) - (ballY + BallCentre), double(aimX) - (ballX + BallCentre)) + 3.14;
     if (angle > 6.28)
         angle -= 6.28;
 
@@ -78,7 +78,7 @@ PicturePtr aimLinePicture(int ballX, int ballY, int x, int y)
         QPainter g(&picture->mutableImage());
         g.setRenderHint(QPainter::Antialiasing, false);
         g.setPen(QPen(QColor(0, 0, 0), 0));
-        g.drawLine(ballX + 5, ballY + 5, x, y);
+        g.drawLine(ballX + BallCentre, ballY + BallCentre, x, y);
     }
     return picture;
 }

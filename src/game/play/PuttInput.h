@@ -6,7 +6,8 @@
 // pictures that follow the pointer while aiming (aim line and power bar).
 //
 // Positions are field pixels; the ball is given by its sprite's top-left
-// corner, as the game measures it.
+// corner. Distances and directions are measured from the ball's centre, the
+// point the aim line starts from, so the ball leaves along the line drawn.
 #include "platform/Picture.h"
 
 #include <QString>
@@ -34,7 +35,10 @@ constexpr double DuffDistance = 16.0;
 constexpr int DuffChances = 50;
 constexpr int DuffDraw = 11;
 
-// Distance from the ball sprite's corner to (x, y), capped.
+// The ball's centre lies this far right of and below its sprite's corner.
+constexpr int BallCentre = 5;
+
+// Distance from the ball's centre to (x, y), capped.
 double dragDistance(int ballX, int ballY, int x, int y, bool shift);
 // Power units: distance / 30 x 10, fraction dropped (0 to 55, 60 with Shift).
 int powerUnits(double distance);
@@ -67,7 +71,7 @@ struct Shot
 };
 
 // The release at (x, y): speed from the capped distance (TurboSpeed for a
-// turbo shot), direction from the pointer through the ball (+3.14, wrapped
+// turbo shot), direction from the pointer through the ball's centre (+3.14, wrapped
 // once at 6.28), Shift's random pull beyond 165 px, and the duff draw. Draws
 // from `random` in this order: the pull's size and side (Shift beyond
 // 165 px only), then the duff draw (tested value exactly 16 only).

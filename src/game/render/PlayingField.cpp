@@ -197,6 +197,14 @@ PicturePtr PlayingField::p2tx(const PicturePtr &pic)
     return copy;
 }
 
+PicturePtr PlayingField::bannerBand(int top)
+{
+    PicturePtr picture = Picture::create(500, 47);
+    if (PicturePtr source = Assets::pOOB())
+        picture->drawPicture(*source, QRect(0, 0, 500, 47), QRect(0, top, 500, 47));
+    return picture;
+}
+
 PicturePtr PlayingField::textBox(const QString &text)
 {
     PicturePtr box = Picture::create(200, 80);
@@ -514,7 +522,8 @@ void PlayingField::Check4BallOffBoard()
     }
     if (!sOOB)
         sOOB = std::make_shared<Sprite>();
-    sOOB->Image = p2tx(Assets::pOOB());
+    // Only the out-of-bounds half of the picture: its lower half is the water banner.
+    sOOB->Image = p2tx(bannerBand(OutOfBoundsBand));
     sOOB->X = 10;
     sOOB->Y = 125;
     sOOB->Priority = 16;

@@ -99,6 +99,12 @@ public:
     void LoadGraphics();
     // A 32-bit copy of pic, white transparent; throws for a missing picture.
     static PicturePtr p2tx(const PicturePtr &pic);
+    // The banners share one picture (pOOB): out of bounds in rows 0 to 46,
+    // water in rows 47 to 93. One 500 x 47 band of it, white where the
+    // picture is missing.
+    static constexpr int OutOfBoundsBand = 0;
+    static constexpr int WaterBand = 47;
+    static PicturePtr bannerBand(int top);
     // The 200 x 80 hole-text box: the text-holder picture (when there is
     // one) with `text` wrapped on it in near-white, first baseline at y 21.
     static PicturePtr textBox(const QString &text);

@@ -170,6 +170,17 @@ void TestBallMotion::outOfBounds()
     QCOMPARE(t.ballSprite().Y, restY);
     QCOMPARE(t.strokes(), 1);
     QCOMPARE(t.sounds(), QStringList {QStringLiteral("OutOfBounds")});
+    // The banner is the out-of-bounds half of the picture only: not one
+    // pixel of the water banner below it.
+    const Sprite &banner = *t.field->sOOB;
+    QVERIFY(banner.attached());
+    QCOMPARE(QPoint(banner.X, banner.Y), QPoint(10, 125));
+    QCOMPARE(banner.Priority, 16);
+    QCOMPARE(QSize(banner.width(), banner.height()), QSize(500, 47));
+    for (int py = 0; py < 47; ++py)
+        for (int px = 0; px < 500; ++px)
+            QVERIFY(qRgb(qRed(banner.Image->pixel(px, py)), qGreen(banner.Image->pixel(px, py)),
+                         qBlue(banner.Image->pixel(px, py))) == cellColour(0));
     // The other machines count the penalty too.
     QCOMPARE(t.network.lines.size(), 1);
     QCOMPARE(readable(t.network.lines.at(0)), QStringLiteral("client:UpdateStrokes|<CR>"));

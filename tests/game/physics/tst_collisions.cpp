@@ -10,6 +10,8 @@ class TestCollisions : public QObject
 private slots:
     void hardHazards_data();
     void hardHazards();
+    void barsHoldTheBall_data();
+    void barsHoldTheBall();
     void sameRockTwice();
     void logsAndRocksTurnAtRandom();
     void sand_data();
@@ -46,7 +48,8 @@ void TestCollisions::hardHazards_data()
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("bx"); // ball corner relative to the hazard's corner (200, 200)
     QTest::addColumn<int>("by");
-    QTest::addColumn<int>("lastX"); // relative position before the step
+    QTest::addColumn<int>("lx"); // relative position before the step
+    QTest::addColumn<int>("ly");
     QTest::addColumn<double>("angle");
     QTest::addColumn<double>("speed");
     QTest::addColumn<bool>("turbo");
@@ -55,24 +58,31 @@ void TestCollisions::hardHazards_data()
     QTest::addColumn<QString>("sound"); // empty: the ball passes
     QTest::addColumn<int>("lastrockhit");
     const double down = 1.0;
-    // bricks: a 10-pixel band decides the face
-    QTest::newRow("brick1 from above") << 3 << 20 << -8 << 20 << down << 2.0 << false << 5.28 << 1.6 << "HitRock" << 0;
-    QTest::newRow("brick1 at its top edge: an end") << 3 << -5 << 0 << -8 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitRock" << 0;
-    QTest::newRow("brick1 at top + 10: an end") << 3 << -5 << 10 << -8 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitRock" << 0;
-    QTest::newRow("brick2 from the left") << 4 << -8 << 20 << -10 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitRock" << 0;
-    QTest::newRow("brick2 within its band: an end") << 4 << 5 << -8 << 5 << down << 2.0 << false << 5.28 << 1.6 << "HitRock" << 0;
-    QTest::newRow("turbo loss") << 3 << 20 << -8 << 20 << down << 0.3 << true << 5.28 << 0.167 << "HitRock" << 0;
-    QTest::newRow("slow ball stops") << 3 << 20 << -8 << 20 << down << 0.3 << false << 5.28 << -0.1 << "HitRock" << 0;
+    const double up = down + 3.14;
+    // Bricks (60 x 10): the face is the one the ball's box came through.
+    QTest::newRow("brick1 from above") << 3 << 20 << -8 << 20 << -11 << down << 2.0 << false << 5.28 << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick1 from below, inside its band") << 3 << 20 << 8 << 21 << 11 << up << 2.0 << false << Bounce::reflect(up, 1.57) << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick1 level with its band: an end") << 3 << -8 << 2 << -11 << 1 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick1 end, partly level") << 3 << -8 << -6 << -11 << -7 << 0.3 << 2.0 << false << Bounce::reflect(0.3, 3.14) << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick1 corner from above") << 3 << -6 << -8 << -9 << -11 << down << 2.0 << false << 5.28 << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick1 already touched, moving across") << 3 << 5 << 5 << 3 << 3 << 1.2 << 2.0 << false << Bounce::reflect(1.2, 1.57) << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick1 already touched, moving along") << 3 << 5 << 5 << 3 << 3 << 0.3 << 2.0 << false << Bounce::reflect(0.3, 3.14) << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick2 from the left") << 4 << -8 << 20 << -11 << 20 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick2 from the right, inside its band") << 4 << 8 << 20 << 11 << 21 << 3.64 << 2.0 << false << Bounce::reflect(3.64, 3.14) << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick2 at its top end") << 4 << 2 << -8 << 1 << -11 << down << 2.0 << false << 5.28 << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick2 already touched, moving across") << 4 << 5 << 5 << 3 << 3 << 0.3 << 2.0 << false << Bounce::reflect(0.3, 3.14) << 1.6 << "HitRock" << 0;
+    QTest::newRow("turbo loss") << 3 << 20 << -8 << 20 << -11 << down << 0.3 << true << 5.28 << 0.167 << "HitRock" << 0;
+    QTest::newRow("slow ball stops") << 3 << 20 << -8 << 20 << -11 << down << 0.3 << false << 5.28 << -0.1 << "HitRock" << 0;
     // bridge1: lane from +12 to +32 inclusive
-    QTest::newRow("bridge1 lane, left bound") << 8 << 12 << 30 << 12 << down << 2.0 << false << down << 2.0 << "" << 5;
-    QTest::newRow("bridge1 lane, right bound") << 8 << 32 << 30 << 32 << down << 2.0 << false << down << 2.0 << "" << 5;
-    QTest::newRow("bridge1 railing side") << 8 << 0 << 30 << -3 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitWall" << -1;
-    QTest::newRow("bridge1 end, came along the lane") << 8 << 40 << -7 << 20 << down << 2.0 << false << Bounce::reflect(down, 3.14) << 1.6 << "HitWall" << -1;
-    QTest::newRow("bridge1 end, came from aside") << 8 << 40 << -7 << 40 << down << 2.0 << false << 5.28 << 1.6 << "HitWall" << -1;
+    QTest::newRow("bridge1 lane, left bound") << 8 << 12 << 30 << 12 << 27 << down << 2.0 << false << down << 2.0 << "" << 5;
+    QTest::newRow("bridge1 lane, right bound") << 8 << 32 << 30 << 32 << 27 << down << 2.0 << false << down << 2.0 << "" << 5;
+    QTest::newRow("bridge1 railing side") << 8 << 0 << 30 << -3 << 27 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitWall" << -1;
+    QTest::newRow("bridge1 end, came along the lane") << 8 << 40 << -7 << 20 << -10 << down << 2.0 << false << Bounce::reflect(down, 3.14) << 1.6 << "HitWall" << -1;
+    QTest::newRow("bridge1 end, came from aside") << 8 << 40 << -7 << 40 << -10 << down << 2.0 << false << 5.28 << 1.6 << "HitWall" << -1;
     // bridge2: lane strictly between +12 and +32
-    QTest::newRow("bridge2 lane") << 9 << 30 << 20 << 26 << 0.0 << 2.0 << false << 0.0 << 2.0 << "" << 5;
-    QTest::newRow("bridge2 at +12 is a railing") << 9 << 30 << 12 << 26 << down << 2.0 << false << 5.28 << 1.6 << "HitWall" << -1;
-    QTest::newRow("bridge2 at +32 is a railing") << 9 << 30 << 32 << 26 << down << 2.0 << false << 5.28 << 1.6 << "HitWall" << -1;
+    QTest::newRow("bridge2 lane") << 9 << 30 << 20 << 27 << 26 << 0.0 << 2.0 << false << 0.0 << 2.0 << "" << 5;
+    QTest::newRow("bridge2 at +12 is a railing") << 9 << 30 << 12 << 27 << 26 << down << 2.0 << false << 5.28 << 1.6 << "HitWall" << -1;
+    QTest::newRow("bridge2 at +32 is a railing") << 9 << 30 << 32 << 27 << 26 << down << 2.0 << false << 5.28 << 1.6 << "HitWall" << -1;
 }
 
 void TestCollisions::hardHazards()
@@ -80,7 +90,8 @@ void TestCollisions::hardHazards()
     QFETCH(int, shape);
     QFETCH(int, bx);
     QFETCH(int, by);
-    QFETCH(int, lastX);
+    QFETCH(int, lx);
+    QFETCH(int, ly);
     QFETCH(double, angle);
     QFETCH(double, speed);
     QFETCH(bool, turbo);
@@ -89,15 +100,15 @@ void TestCollisions::hardHazards()
     QFETCH(QString, sound);
     QFETCH(int, lastrockhit);
     PhysicsTable t;
-    const int i = t.addRock(shape, 200, 200, shape == 9 ? 100 : 50, shape == 8 ? 100 : 45);
+    const QSize size = shape == 3 ? QSize(60, 10) : shape == 4 ? QSize(10, 60) : shape == 8 ? QSize(50, 100) : shape == 9 ? QSize(100, 45) : QSize(50, 45);
+    const int i = t.addRock(shape, 200, 200, size.width(), size.height());
     t.putt(100, 100, speed, angle, turbo);
     t.shot().lastrockhit = 5;
     t.shot().lastWallHit = 3;
     t.shot().hitSand = t.shot().hitCup = t.shot().hitonesand = true;
     t.shot().hitSpinner = 2;
-    // For bridge2 the lane is read from the previous Y: lastX then stands for it.
-    const int ly = shape == 9 ? 200 + lastX : 200 + by - 3;
-    const int lx = shape == 9 ? 200 + bx - 3 : 200 + lastX;
+    lx += 200;
+    ly += 200;
     touch(t, Module1::sRocks[size_t(i)], 200 + bx, 200 + by, lx, ly);
     QVERIFY2(std::abs(t.ball().Angle - angleAfter) < 1e-9, qPrintable(QString::number(t.ball().Angle)));
     QVERIFY(std::abs(t.ball().Speed - speedAfter) < 1e-9);
@@ -117,6 +128,90 @@ void TestCollisions::hardHazards()
     QCOMPARE(t.shot().lastWallHit, -1);
     QVERIFY(!t.shot().hitSand && !t.shot().hitCup && !t.shot().hitonesand);
     QVERIFY(!t.shot().hitboard);
+}
+
+void TestCollisions::barsHoldTheBall_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("side"); // 0 the near long side, 1 the far one, 2 the near end, 3 the far end
+    QTest::addColumn<int>("offset"); // sideways from the middle of that side, pixels
+    QTest::addColumn<double>("tilt"); // off the straight approach, radians
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<bool>("turbo");
+    const char *names[] = {"", "", "", "brick1", "brick2", "", "hLog", "vLog"};
+    const char *sides[] = {"top/left side", "bottom/right side", "first end", "second end"};
+    for (int shape : {3, 4, 6, 7})
+        for (int side = 0; side < 4; ++side)
+            // At an end, partly level with the band too.
+            for (int offset : side < 2 ? QList<int> {0, 17} : QList<int> {-7, 0, 7})
+                for (double tilt : {0.0, 0.45, -0.45})
+                    for (const auto &[speed, turbo] : {std::pair {0.5, false}, {2.5, false}, {181 / 30.0, false},
+                                                       {5.95, true}})
+                        QTest::addRow("%s %s %+d tilt %.2f speed %.2f%s", names[shape], sides[side], offset, tilt,
+                                      speed, turbo ? " turbo" : "")
+                            << shape << side << offset << tilt << speed << turbo;
+}
+
+// A ball rolled at a brick or log from every side never ends on the far side
+// of it, nor with its centre inside it, whatever face it meets first.
+void TestCollisions::barsHoldTheBall()
+{
+    QFETCH(int, shape);
+    QFETCH(int, side);
+    QFETCH(int, offset);
+    QFETCH(double, tilt);
+    QFETCH(double, speed);
+    QFETCH(bool, turbo);
+    const bool horizontal = shape == 3 || shape == 6;
+    const int length = shape <= 4 ? 60 : 80;
+    // Laid out for a horizontal bar; a vertical one is the same mirrored
+    // about the diagonal (x and y swapped, angle a becoming pi/2 - a).
+    const QPoint corner(200, 200);
+    QPointF centre;
+    double angle = 0;
+    const double middle = length / 2.0;
+    switch (side) {
+    case 0: centre = {middle + offset, -7}; angle = Bounce::Pi / 2; break;
+    case 1: centre = {middle + offset, 17}; angle = -Bounce::Pi / 2; break;
+    case 2: centre = {-7, 5 + offset}; angle = 0; break;
+    default: centre = {length + 7.0, 5 + offset}; angle = Bounce::Pi; break;
+    }
+    angle += tilt;
+    if (!horizontal) {
+        centre = {centre.y(), centre.x()};
+        angle = Bounce::Pi / 2 - angle;
+    }
+    PhysicsTable t;
+    t.addRock(shape, corner.x(), corner.y(), horizontal ? length : 10, horizontal ? 10 : length);
+    const QRectF bar(corner, horizontal ? QSizeF(length, 10) : QSizeF(10, length));
+    // A log tilts its face at random: a few shots each.
+    const int shots = shape >= 6 ? 4 : 1;
+    for (int shotNumber = 0; shotNumber < shots; ++shotNumber) {
+        const uint32_t seed = uint32_t(shotNumber);
+        t.audio.effects.clear();
+        t.putt(corner.x() + int(std::lround(centre.x())) - 5, corner.y() + int(std::lround(centre.y())) - 5, speed, angle, turbo);
+        t.motion->beginShot();
+        for (int step = 0; step < 80 && t.motion->step(); ++step) {
+            const QPointF now(t.ballSprite().X + 5, t.ballSprite().Y + 5);
+            QVERIFY2(!bar.adjusted(0.5, 0.5, -0.5, -0.5).contains(now),
+                     qPrintable(QStringLiteral("shot %1 step %2: centre (%3, %4) inside the bar")
+                                    .arg(seed).arg(step).arg(now.x()).arg(now.y())));
+        }
+        t.motion->endShot();
+        const QPointF end(t.ballSprite().X + 5 - corner.x(), t.ballSprite().Y + 5 - corner.y());
+        // Across the bar for a side, along it for an end.
+        const double across = horizontal ? end.y() : end.x();
+        const double along = horizontal ? end.x() : end.y();
+        bool farSide = false;
+        if (side == 0) farSide = across > 5 && along > 0 && along < length;
+        if (side == 1) farSide = across < 5 && along > 0 && along < length;
+        if (side == 2) farSide = along > middle && across > -5 && across < 15;
+        if (side == 3) farSide = along < middle && across > -5 && across < 15;
+        QVERIFY2(!farSide, qPrintable(QStringLiteral("shot %1: ended at (%2, %3) beyond the bar")
+                                          .arg(seed).arg(end.x()).arg(end.y())));
+        if (tilt == 0)
+            QVERIFY(t.sounds().contains(QStringLiteral("HitRock")));
+    }
 }
 
 void TestCollisions::sameRockTwice()

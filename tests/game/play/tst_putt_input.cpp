@@ -13,7 +13,7 @@ class tst_PuttInput : public QObject
     Q_OBJECT
 
 private slots:
-    // Ball corner at (100, 100); the pointer is released at (x, y).
+    // Ball centre at (100, 100) (its corner at (95, 95)); the pointer is released at (x, y).
     void releaseTable_data()
     {
         QTest::addColumn<int>("x");
@@ -54,7 +54,7 @@ private slots:
         QTest::newRow("shift, excess 0.51") << 265 << 113 << true << false << QList<int>{2}
                                             << std::sqrt(165.0 * 165 + 13 * 13) / 30 << (std::atan2(13.0, 165.0) + 3.14)
                                             << false << QStringList{"1..2"};
-        // Exactly 16 px away (no Shift): the duff test.
+        // Exactly 16 px from the centre (no Shift): the duff test.
         QTest::newRow("16 px below, duff") << 100 << 116 << false << false << QList<int>{11} << 16.0 / 30
                                            << (M_PI / 2 + 3.14) << true << QStringList{"1..50"};
         QTest::newRow("16 px left, no duff") << 84 << 100 << false << false << QList<int>{12} << 16.0 / 30
@@ -85,12 +85,49 @@ private slots:
 
         ScriptedRandom random;
         random.answers.assign(answers.begin(), answers.end());
-        const PuttInput::Shot shot = PuttInput::release(100, 100, x, y, shift, turbo, random);
+        const PuttInput::Shot shot = PuttInput::release(95, 95, x, y, shift, turbo, random);
         QCOMPARE(random.calls, draws);
         QVERIFY2(std::fabs(shot.speed - speed) < 1e-9, qPrintable(QString::number(shot.speed, 'g', 12)));
         QVERIFY2(std::fabs(shot.angle - angle) < 1e-9, qPrintable(QString::number(shot.angle, 'g', 12)));
         QCOMPARE(shot.duff, duff);
         QCOMPARE(shot.turbo, turbo);
+    }
+
+    // The ball leaves along the aim line: straight away from the pointer as
+    // seen from the ball's centre, where the line starts, for short and long
+    // drags alike. The ball's corner is at (200, 300), its centre (205, 305).
+    void directionFollowsTheAimLine_data()
+    {
+        QTest::addColumn<int>("dx"); // pointer relative to the centre
+        QTest::addColumn<int>("dy");
+        QTest::newRow("10 px right") << 10 << 0;
+        QTest::newRow("10 px below") << 0 << 10;
+        QTest::newRow("30 px at 13 degrees") << 29 << 7;
+        QTest::newRow("30 px up-left") << -21 << -21;
+        QTest::newRow("16 px left") << -16 << 0;
+        QTest::newRow("5 px down-right") << 3 << 4;
+        QTest::newRow("level 120 px") << -120 << 0;
+        QTest::newRow("steep 150 px") << 40 << -144;
+    }
+
+    void directionFollowsTheAimLine()
+    {
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        const int cx = 205, cy = 305;
+        ScriptedRandom random;
+        random.answers.assign(1, 1);
+        const PuttInput::Shot shot = PuttInput::release(200, 300, cx + dx, cy + dy, false, false, random);
+        double expected = std::atan2(-double(dy), -double(dx));
+        double got = shot.angle;
+        const double turn = std::remainder(got - expected, 2 * M_PI);
+        // 3.14 for pi: the game's own offset, never more than 0.0016 off.
+        QVERIFY2(std::fabs(turn) < 0.002, qPrintable(QStringLiteral("off by %1").arg(turn)));
+        QVERIFY(std::fabs(shot.distance - std::hypot(dx, dy)) < 1e-9);
+        // The line the player sees starts on the ball's centre and ends on the pointer.
+        const PicturePtr line = PuttInput::aimLinePicture(200, 300, cx + dx, cy + dy);
+        QCOMPARE(QColor(line->pixel(cx, cy)), QColor(0, 0, 0));
+        QCOMPARE(QColor(line->pixel(cx + dx, cy + dy)), QColor(0, 0, 0));
     }
 
     void powerReading_data()
@@ -118,7 +155,7 @@ private slots:
         QFETCH(bool, shift);
         QFETCH(int, units);
         QFETCH(QString, text);
-        const double distance = PuttInput::dragDistance(200, 200, 200 + dx, 200 + dy, shift);
+        const double distance = PuttInput::dragDistance(195, 195, 200 + dx, 200 + dy, shift);
         QCOMPARE(PuttInput::powerUnits(distance), units);
         QCOMPARE(PuttInput::powerText(units), text);
     }
