@@ -341,12 +341,18 @@ void BallMotion::wallSection(Sprite *wall)
 {
     ShotState &s = shot;
     const int i = indexOf(Module1::sBoards, wall);
-    if (i == s.onBoard || i == s.lastWallHit)
-        return;
     const cboard *record = recordAt(m_field.myBoards, i);
     if (!record)
         return;
     cBall *ball = Module1::myBall.get();
+    // The wall that just reflected the ball lets it leave in peace, but only
+    // while it heads away from it: once something has turned the ball back
+    // into the wall (a rock or log against it, a second wall of a corner),
+    // the wall reflects it again. Skipped regardless, a wall let such a ball
+    // sink into its band and out through the far side.
+    if ((i == s.onBoard || i == s.lastWallHit)
+        && Bounce::headingAway(*record, s.myLastBallx + 5, s.myLastBallY + 5, ball->Angle))
+        return;
     // A wall of zero length has no direction to mirror about: the ball
     // goes straight back.
     if (Bounce::isDegenerateWall(*record))

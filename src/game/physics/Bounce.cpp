@@ -47,6 +47,20 @@ double wallNormal(const cboard &wall)
     return std::atan(double(dy) / double(dx)) + 1.57;
 }
 
+bool headingAway(const cboard &wall, double cx, double cy, double angle)
+{
+    // A wall of zero length has no sides to be on: the ball that met it is
+    // always let go.
+    if (isDegenerateWall(wall))
+        return true;
+    const double vx = std::cos(angle), vy = std::sin(angle);
+    const double rx = cx - wall.StartX, ry = cy - wall.StartY;
+    const double dx = wall.EndX - wall.StartX, dy = wall.EndY - wall.StartY;
+    const double side = dx * ry - dy * rx;
+    const double motion = dx * vy - dy * vx;
+    return (side > 0 && motion > 0) || (side < 0 && motion < 0);
+}
+
 Slope hillSlope(int shape)
 {
     switch (shape) {

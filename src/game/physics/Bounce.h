@@ -23,6 +23,12 @@ double straightBack(double angle);
 double wallNormal(const cboard &wall);
 bool isDegenerateWall(const cboard &wall);
 
+// Whether a ball whose centre is at (cx, cy) and which moves along `angle`
+// is heading away from the wall's line, on the side the centre is on. A
+// centre on the line heads away from nothing; a wall of zero length, which
+// has no sides, is always left behind.
+bool headingAway(const cboard &wall, double cx, double cy, double angle);
+
 // The push of a hill of the given kind per physics step (x right, y down).
 struct Slope {
     double x = 0;

@@ -20,8 +20,19 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
 #include <cmath>
 #include <memory>
+
+// Whether segment a-b crosses segment c-d (touching does not count).
+inline bool segmentsCross(QPointF a, QPointF b, QPointF c, QPointF d)
+{
+    auto side = [](QPointF p, QPointF q, QPointF r) {
+        return (q.x() - p.x()) * (r.y() - p.y()) - (q.y() - p.y()) * (r.x() - p.x());
+    };
+    const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
 
 struct RecordingHost : PhysicsHost
 {

@@ -1,9 +1,10 @@
 // The shot loop: friction, the time limit, the recorded path, out of bounds,
 // the cup, the stroke limit, what the network hears, and a ball kept inside a
-// closed frame of walls.
+// closed frame of walls whatever lies against them.
 #include "PhysicsTable.h"
 
 #include <QtTest>
+#include <random>
 
 class TestBallMotion : public QObject
 {
@@ -416,54 +417,90 @@ void TestBallMotion::zeroLengthWallSendsTheBallBack()
 
 void TestBallMotion::wallFrameHoldsTheBall_data()
 {
-    QTest::addColumn<double>("speed");
-    QTest::addColumn<bool>("turbo");
-    QTest::newRow("full power") << 165 / 30.0 << false;
-    QTest::newRow("full power with Shift") << 181 / 30.0 << false;
-    QTest::newRow("turbo") << 5.95 << true;
+    QTest::addColumn<QPolygon>("frame");
+    QTest::addColumn<bool>("roomForKickers");
+    QTest::addColumn<uint32_t>("seed");
+    // An octagon with slanted corners, and a long frame turned on its corner
+    // as hole 10 of the standard course lays it out.
+    const QPolygon octagon({{140, 60}, {360, 60}, {420, 120}, {420, 280}, {360, 340}, {140, 340}, {80, 280}, {80, 120}});
+    const QPolygon glade({{50, 270}, {370, 30}, {430, 110}, {110, 350}});
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        QTest::addRow("octagon, layout %u", seed) << octagon << true << seed;
+        QTest::addRow("glade, layout %u", seed) << glade << false << seed;
+    }
 }
 
-static bool crosses(QPointF a, QPointF b, QPointF c, QPointF d)
-{
-    auto side = [](QPointF p, QPointF q, QPointF r) {
-        return (q.x() - p.x()) * (r.y() - p.y()) - (q.y() - p.y()) * (r.x() - p.x());
-    };
-    const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
-    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
+// Rocks, logs, bricks and hills laid against the walls of a closed frame at
+// random, a kicker and a pipe well inside it, and the ball putted from the
+// middle in every direction at every power: its centre never crosses a wall
+// and it always ends inside the frame.
 void TestBallMotion::wallFrameHoldsTheBall()
 {
-    QFETCH(double, speed);
-    QFETCH(bool, turbo);
-    // An octagon: four straight sides and four slanted corners. A ball caught
-    // in a corner may leave through the wall it hit last, and only that way.
-    const QList<QLine> walls {
-        {140, 60, 360, 60}, {360, 60, 420, 120}, {420, 120, 420, 280}, {420, 280, 360, 340},
-        {360, 340, 140, 340}, {140, 340, 80, 280}, {80, 280, 80, 120}, {80, 120, 140, 60},
-    };
-    for (int k = 0; k < 63; ++k) {
-        const double angle = k * 0.1;
-        PhysicsTable t;
-        for (const QLine &w : walls)
-            t.addWall(w.x1(), w.y1(), w.x2(), w.y2());
-        t.putt(245, 195, speed, angle, turbo);
-        t.motion->beginShot();
-        QPointF before(250, 200);
-        int steps = 0;
-        while (t.motion->step()) {
-            const QPointF now(t.ballSprite().X + 5, t.ballSprite().Y + 5);
-            for (int w = 0; w < walls.size(); ++w) {
-                if (crosses(before, now, walls[w].p1(), walls[w].p2()))
-                    QVERIFY2(w == t.shot().lastWallHit,
-                             qPrintable(QStringLiteral("angle %1, step %2: passed wall %3 (last hit %4)")
-                                            .arg(angle).arg(steps).arg(w).arg(t.shot().lastWallHit)));
-            }
-            before = now;
-            ++steps;
-        }
-        QVERIFY(t.sounds().count(QStringLiteral("HitWall")) > 0);
+    QFETCH(QPolygon, frame);
+    QFETCH(bool, roomForKickers);
+    QFETCH(uint32_t, seed);
+    // 15 ms a step, as the game paces a normal shot: a ball the kicker keeps
+    // firing at a wall stops at the time limit after 1000 steps.
+    PhysicsTable t(15000, seed);
+    QList<QLine> walls;
+    for (int i = 0; i < frame.size(); ++i) {
+        walls << QLine(frame[i], frame[(i + 1) % frame.size()]);
+        t.addWall(walls.last().x1(), walls.last().y1(), walls.last().x2(), walls.last().y2());
     }
+    const QPointF middle = QPolygonF(frame).boundingRect().center();
+
+    // Hazards and hills touching a wall: each one's middle lies on a random
+    // point of a random wall, or a little inside it.
+    std::mt19937 layout(seed);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(layout); };
+    struct Kind { int family, shape, width, height; };
+    const Kind kinds[] = {{0, 1, 48, 32}, {0, 5, 32, 32}, {0, 3, 60, 10}, {0, 4, 10, 60}, {0, 6, 80, 10},
+                          {0, 7, 10, 80}, {0, 6, 80, 10}, {0, 7, 10, 80}, {1, 0, 80, 80}, {1, 0, 80, 80}};
+    for (const Kind &kind : kinds) {
+        const QLine wall = walls[pick(0, int(walls.size()) - 1)];
+        const double along = pick(10, 90) / 100.0;
+        QPointF at = QPointF(wall.p1()) + (QPointF(wall.p2()) - QPointF(wall.p1())) * along;
+        const QPointF inward = middle - at;
+        at += inward / std::hypot(inward.x(), inward.y()) * pick(0, 8);
+        const int x = int(at.x()) - kind.width / 2, y = int(at.y()) - kind.height / 2;
+        if (kind.family == 0)
+            t.addRock(kind.shape, x, y, kind.width, kind.height);
+        else
+            t.addHill(pick(1, 8), x, y, kind.width, kind.height);
+    }
+    // Kickers and pipes put the ball down by rule: they stay 40 px clear of the walls.
+    if (roomForKickers) {
+        t.addMisc(3, 140, 180);
+        t.addMisc(5, 330, 110);
+        t.addMisc(6, 320, 260);
+    }
+
+    const int startX = int(middle.x()) - 5, startY = int(middle.y()) - 5;
+    const QPolygonF inside(frame);
+    const std::pair<double, bool> powers[] = {{1.0, false}, {3.0, false}, {165 / 30.0, false}, {181 / 30.0, false},
+                                              {5.95, true}};
+    for (const auto &[speed, turbo] : powers) {
+        for (int k = 0; k < 63; ++k) {
+            const double angle = k * 0.1;
+            t.putt(startX, startY, speed, angle, turbo);
+            t.motion->beginShot();
+            QPointF before(startX + 5, startY + 5);
+            for (int step = 0; t.motion->step(); ++step) {
+                const QPointF now(t.ballSprite().X + 5, t.ballSprite().Y + 5);
+                for (int w = 0; w < walls.size(); ++w)
+                    QVERIFY2(!segmentsCross(before, now, walls[w].p1(), walls[w].p2()),
+                             qPrintable(QStringLiteral("speed %1 angle %2 step %3: crossed wall %4 from (%5, %6) to (%7, %8)")
+                                            .arg(speed).arg(angle).arg(step).arg(w).arg(before.x()).arg(before.y())
+                                            .arg(now.x()).arg(now.y())));
+                before = now;
+            }
+            t.motion->endShot();
+            QVERIFY2(inside.containsPoint(before, Qt::OddEvenFill),
+                     qPrintable(QStringLiteral("speed %1 angle %2: came to rest at (%3, %4)")
+                                    .arg(speed).arg(angle).arg(before.x()).arg(before.y())));
+        }
+    }
+    QVERIFY(t.sounds().contains(QStringLiteral("HitWall")));
 }
 
 QTEST_MAIN(TestBallMotion)
