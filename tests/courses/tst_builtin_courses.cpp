@@ -119,9 +119,11 @@ QString holeProblem(Green &green, PuttSearch &search, QStringList *strokes = nul
             *strokes << QString::number(plan.strokes);
     }
     const std::set<std::pair<int, int>> rests = search.restingPoints();
-    for (const auto &[x, y] : rests) {
+    // A ball lost is told before a ball stuck.
+    for (const auto &[x, y] : rests)
         if (!green.inPlay({x, y}))
             return QStringLiteral("ball lost outside the walls at (%1, %2)").arg(x).arg(y);
+    for (const auto &[x, y] : rests) {
         if (!search.wayOn({x, y}))
             return QStringLiteral("no putt gets the ball on from (%1, %2)").arg(x).arg(y);
     }
@@ -385,13 +387,10 @@ private slots:
             << holeOf(3, {180, 250}, {40, 40}, box + walls({{250, 20, 250, 300}}), {},
                       placed("Misc", 5, 100, 150) + placed("Misc", 6, 350, 80))
             << "no putt gets the ball on";
-        // A cut corner joined at an angle: the ball touching both walls at
-        // once is mirrored twice and slips out through the cut.
-        QTest::newRow("wall joint at an angle")
-            << holeOf(3, {425, 182}, {40, 170},
-                      walls({{20, 120, 80, 60}, {80, 60, 420, 60}, {420, 60, 480, 120}, {480, 120, 480, 260}, {480, 260, 420, 310},
-                             {420, 310, 80, 310}, {80, 310, 20, 260}, {20, 260, 20, 120}}),
-                      placed("Sand", 2, 200, 158) + placed("Sand", 1, 345, 100) + placed("Sand", 3, 335, 240))
+        // A kicker against the bottom wall fires a ball that rolls along the
+        // wall down out of the yard.
+        QTest::newRow("kicker against a wall")
+            << holeOf(3, {425, 270}, {40, 260}, box, {}, placed("Misc", 3, 250, 262))
             << "ball lost outside the walls";
     }
 

@@ -13,12 +13,13 @@ QList<Hole> proCourse()
     //    runs off the far side into the water.
     holes << hole(3, "Island green. Over the bridge, and not too hard!")
                  .tee(180, 330).cup(193, 98)
-                 .outline({{126, 20}, {274, 20}, {274, 390}, {126, 390}})
-                 .sand(Pond, 105, 0).sand(Pond, 165, 0).sand(Pond, 225, 0)
-                 .sand(Pond, 105, 60).sand(Pond, 105, 95).sand(Pond, 236, 60).sand(Pond, 236, 95)
-                 .sand(Pond, 126, 150).sand(Pond, 126, 190).sand(Pond, 215, 150).sand(Pond, 215, 190)
+                 .outline({{105, 20}, {294, 20}, {294, 390}, {105, 390}})
+                 .sand(Pond, 105, 20).sand(Pond, 165, 20).sand(Pond, 225, 20).sand(Pond, 234, 20)
+                 .sand(Pond, 105, 80).sand(Pond, 105, 90).sand(Pond, 234, 80).sand(Pond, 234, 90)
+                 .sand(Pond, 105, 150).sand(Pond, 113, 150).sand(Pond, 105, 190).sand(Pond, 113, 190)
+                 .sand(Pond, 227, 150).sand(Pond, 234, 150).sand(Pond, 227, 190).sand(Pond, 234, 190)
                  .rock(BridgeV, 173, 150)
-                 .art(Hippo, 20, 300).art(Pine, 340, 230).art(Leaf, 420, 20).art(Moose, 30, 120);
+                 .art(Tree, 20, 300).art(Pine, 340, 230).art(Leaf, 420, 20).art(Moose, 30, 120);
 
     // 2. Three lanes joined by two hairpin turns.
     holes << hole(5, "Switchback: three lanes and two hairpins.")
@@ -37,18 +38,18 @@ QList<Hole> proCourse()
                  .hill(SouthEast, 135, 60).hill(South, 215, 60).hill(SouthWest, 295, 60)
                  .hill(East, 135, 140).hill(West, 295, 140)
                  .hill(NorthEast, 135, 220).hill(North, 215, 220).hill(NorthWest, 295, 220)
-                 .art(Cactus, 40, 200).art(Lion, 420, 120).art(Tree, 410, 220);
+                 .art(Elephant, 40, 200).art(Lion, 420, 120).art(Tree, 410, 220);
 
     // 4. Down over one brook, along and over another.
     holes << hole(4, "River run: two brooks, two bridges.")
                  .tee(55, 30).cup(430, 255)
-                 .outline({{20, 20}, {150, 20}, {150, 220}, {480, 220}, {480, 310}, {20, 310}})
-                 .sand(Pond, 12, 115).sand(Pond, 102, 115).sand(Pond, 12, 150).sand(Pond, 102, 150)
-                 .rock(BridgeV, 60, 110)
-                 .sand(Pond, 240, 193).sand(Pond, 240, 282)
-                 .rock(BridgeH, 220, 240)
+                 .outline({{20, 20}, {188, 20}, {188, 196}, {480, 196}, {480, 310}, {20, 310}})
+                 .sand(Pond, 20, 100).sand(Pond, 128, 100).sand(Pond, 20, 135).sand(Pond, 128, 135)
+                 .rock(BridgeV, 74, 95)
+                 .sand(Pond, 240, 196)
+                 .rock(BridgeH, 220, 256)
                  .sand(SandA, 370, 228)
-                 .art(Hippo, 200, 120).art(Tree, 330, 60).art(Moose, 400, 130);
+                 .art(Hippo, 210, 110).art(Tree, 330, 60).art(Elephant, 400, 125);
 
     // 5. Two walled yards; only the pipe leads across, and it has two ends.
     holes << hole(3, "Plumbing. Two pipes out - which one will it be?")
@@ -57,7 +58,7 @@ QList<Hole> proCourse()
                  .wall(240, 40, 240, 300)
                  .thing(PipeIn, 150, 200).thing(PipeOut, 430, 60).thing(PipeOut, 430, 250)
                  .rock(BrickV, 350, 80).sand(SandC, 270, 150)
-                 .art(Chimp, 30, 320).art(GopherStatue, 250, 330);
+                 .art(Chimp, 30, 320).art(Flytrap, 250, 330);
 
     // 6. Kickers at the corners turn the ball round the block.
     holes << hole(3, "Kicker corner: ride the kickers round the block.")
@@ -73,7 +74,7 @@ QList<Hole> proCourse()
                  .outline({{20, 20}, {250, 20}, {250, 100}, {480, 100}, {480, 310}, {250, 310}, {250, 230}, {20, 230}})
                  .wall(100, 100, 170, 100).wall(170, 100, 170, 160).wall(330, 230, 400, 230).wall(330, 170, 330, 230)
                  .thing(Gopher, 120, 150).thing(Gopher, 280, 130).thing(Gopher, 360, 260)
-                 .art(GopherStatue, 120, 260).art(Leaf, 350, 30).art(Flytrap, 40, 260).art(Tree, 410, 10);
+                 .art(GopherStatue, 120, 260).art(Leaf, 350, 30).art(Windmill, 30, 245).art(Tree, 410, 10);
 
     // 8. Two laser fences; slip under the first and over the second.
     holes << hole(4, "Laser maze. The boxes bounce you back at full speed.")
@@ -95,7 +96,7 @@ QList<Hole> proCourse()
                  .outline({{20, 40}, {480, 40}, {480, 310}, {20, 310}})
                  .thing(Spinner, 262, 150).thing(Spinner, 339, 150).thing(Spinner, 300, 111).thing(Spinner, 300, 189)
                  .hill(SouthWest, 380, 60).hill(NorthEast, 110, 220)
-                 .art(Chimp, 30, 320).art(Cactus, 150, 325);
+                 .art(Chimp, 30, 320).art(Leaf, 150, 330);
 
     // 10. A lane shaped like a V, turned on its corner: down one arm and up
     //     the other.
@@ -154,7 +155,7 @@ QList<Hole> proCourse()
                  .outline({{20, 20}, {480, 20}, {480, 310}, {20, 310}})
                  .wall(330, 20, 330, 150).wall(330, 150, 420, 150)
                  .rock(BrickV, 200, 150)
-                 .art(Castle, 190, 322).art(BearPaw, 40, 340);
+                 .art(Castle, 190, 322).art(Tree, 40, 322);
 
     // 17. A spiral to the middle, with a pipe that skips most of it.
     holes << hole(5, "The long way round, or the pipe? One end of it is a dud.")
@@ -162,20 +163,20 @@ QList<Hole> proCourse()
                  .outline({{20, 20}, {480, 20}, {480, 310}, {20, 310}})
                  .fence({{20, 90}, {410, 90}, {410, 240}, {90, 240}, {90, 160}, {340, 160}})
                  .thing(PipeIn, 230, 40).thing(PipeOut, 280, 190).thing(PipeOut, 380, 45)
-                 .art(Cactus, 40, 325).art(Lion, 200, 330);
+                 .art(Elephant, 40, 325).art(Lion, 200, 330);
 
     // 18. Over the brook, down the slopes, past the gopher and up through
     //     the bumpers to the last cup.
     holes << hole(5, "Grand finale: a bit of everything!")
                  .tee(50, 30).cup(420, 50)
-                 .outline({{20, 20}, {160, 20}, {160, 210}, {340, 210}, {340, 20}, {480, 20}, {480, 310}, {20, 310}})
-                 .sand(Pond, 12, 90).sand(Pond, 102, 90).sand(Pond, 12, 120).sand(Pond, 102, 120)
-                 .rock(BridgeV, 60, 80)
+                 .outline({{20, 20}, {188, 20}, {188, 210}, {340, 210}, {340, 20}, {480, 20}, {480, 310}, {20, 310}})
+                 .sand(Pond, 20, 90).sand(Pond, 128, 90).sand(Pond, 20, 120).sand(Pond, 128, 120)
+                 .rock(BridgeV, 74, 85)
                  .hill(East, 180, 225).hill(East, 260, 225)
                  .thing(Gopher, 300, 260)
                  .thing(LaserBox, 370, 150).thing(LaserBox, 430, 110).thing(LaserPost, 440, 200)
                  .thing(Spinner, 380, 60)
-                 .art(Castle, 200, 60).art(Flytrap, 280, 140).art(Pine, 40, 320);
+                 .art(Castle, 220, 60).art(Leaf, 280, 150).art(Pine, 40, 320);
 
     return holes;
 }

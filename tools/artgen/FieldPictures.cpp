@@ -278,40 +278,25 @@ void bush(QPainter &p, const QRectF &r)
     p.restore();
 }
 
-void pond(QPainter &p, const QRectF &r, qreal corner)
+// Still water as a tile: open water to its very edges in one even colour,
+// with a few ripples kept well inside, so that tiles laid side by side or
+// over each other read as one pond or one brook, with no seam, rim or
+// repeated lily pad where they meet.
+void pond(QPainter &p, const QRectF &r)
 {
-    QPainterPath shape;
-    shape.addRoundedRect(r, corner, corner);
     p.save();
-    // Stone rim, then the water.
-    shaded(p, shape, QColor(0xb8, 0xb0, 0xa0), 1.2);
-    const QRectF inner = r.adjusted(2.5, 2.5, -2.5, -2.5);
-    QPainterPath water;
-    water.addRoundedRect(inner, corner - 2, corner - 2);
-    QRadialGradient g(inner.center() + QPointF(inner.width() * 0.1, inner.height() * 0.1), inner.width() * 0.7);
-    g.setColorAt(0, Pal::waterDeep);
-    g.setColorAt(1, Pal::water);
-    p.setBrush(g);
-    p.setPen(QPen(shade(Pal::waterDeep, 70), 0.8));
-    p.drawPath(water);
-    p.setClipPath(water);
-    p.setPen(QPen(QColor(0xe6, 0xf6, 0xff, 200), 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.fillRect(r, Pal::water);
+    p.setClipRect(r.adjusted(10, 10, -10, -10));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(inner.left() + inner.width() * 0.12, inner.top() + inner.height() * 0.12, inner.width() * 0.5,
-                     inner.height() * 0.3), 40 * 16, 100 * 16);
-    p.drawArc(QRectF(inner.left() + inner.width() * 0.45, inner.top() + inner.height() * 0.55, inner.width() * 0.4,
-                     inner.height() * 0.22), 200 * 16, 100 * 16);
-    // A lily pad.
-    if (r.width() > 30) {
-        const QPointF lily(inner.right() - inner.width() * 0.25, inner.bottom() - inner.height() * 0.28);
-        QPainterPath pad;
-        pad.addEllipse(lily, inner.width() * 0.11, inner.height() * 0.09);
-        QPainterPath notch;
-        notch.moveTo(lily);
-        notch.lineTo(lily + QPointF(inner.width() * 0.2, -inner.height() * 0.04));
-        notch.lineTo(lily + QPointF(inner.width() * 0.2, inner.height() * 0.04));
-        notch.closeSubpath();
-        shaded(p, pad.subtracted(notch), QColor(0x4c, 0xa8, 0x3a), 0.7);
+    const struct { qreal x, y, w, h; int start, span; } ripples[] = {
+        {0.20, 0.22, 0.34, 0.14, 20, 140}, {0.50, 0.56, 0.30, 0.12, 200, 140}, {0.24, 0.66, 0.22, 0.10, 30, 120},
+    };
+    for (const auto &w : ripples) {
+        const QRectF arc(r.left() + r.width() * w.x, r.top() + r.height() * w.y, r.width() * w.w, r.height() * w.h);
+        p.setPen(QPen(shade(Pal::waterDeep, 92), 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(arc.translated(0, 1.2), w.start * 16, w.span * 16);
+        p.setPen(QPen(QColor(0xe6, 0xf6, 0xff, 170), 1.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(arc, w.start * 16, w.span * 16);
     }
     p.restore();
 }
@@ -509,7 +494,7 @@ void addFieldPictures(Jobs &jobs)
     add(jobs, QStringLiteral("sand3.bmp"), 56, 56, [](QPainter &p) { sandTrap(p, QRectF(1, 1, 53, 53), 202); });
     add(jobs, QStringLiteral("sand4.bmp"), 90, 40, [](QPainter &p) { sandTrap(p, QRectF(1, 1, 87, 37), 303); });
     add(jobs, QStringLiteral("sand5.bmp"), 40, 40, [](QPainter &p) { bush(p, QRectF(2, 2, 34, 34)); });
-    add(jobs, QStringLiteral("littlewater.bmp"), 60, 60, [](QPainter &p) { pond(p, QRectF(0.5, 0.5, 58, 58), 12); });
+    add(jobs, QStringLiteral("littlewater.bmp"), 60, 60, [](QPainter &p) { pond(p, QRectF(0, 0, 60, 60)); });
     add(jobs, QStringLiteral("pSand2.bmp"), 20, 20, [](QPainter &p) { sandTrap(p, QRectF(0.5, 3, 19, 13), 101); });
     add(jobs, QStringLiteral("psand3.bmp"), 20, 20, [](QPainter &p) { sandTrap(p, QRectF(1, 1, 18, 18), 202); });
     add(jobs, QStringLiteral("psand4.bmp"), 20, 20, [](QPainter &p) { sandTrap(p, QRectF(0.5, 5, 19, 10), 303); });
