@@ -73,12 +73,14 @@ inline void startRound(frmGame *w, int players)
 }
 
 inline QPoint ballCorner() { return {Module1::sBall->X, Module1::sBall->Y}; }
+// The ball's centre: where the aim line starts and the putt is measured from.
+inline QPoint ballCentre() { return ballCorner() + QPoint(5, 5); }
 
-// Press on the ball, drag to ball + (dx, dy) in a few moves, release there.
-// Returns what the press returned.
+// Press on the ball, drag to its centre + (dx, dy) in a few moves, release
+// there. Returns what the press returned.
 inline bool putt(frmGame *w, int dx, int dy)
 {
-    const QPoint ball = ballCorner();
+    const QPoint ball = ballCentre();
     const bool taken = w->Event_MouseDown(ball.x(), ball.y());
     if (!taken)
         return false;

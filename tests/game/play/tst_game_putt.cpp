@@ -92,14 +92,15 @@ private slots:
         QVERIFY(attached(w->sPBar));
         QCOMPARE(w->sPBar->Y, 380);
 
-        w->Event_MouseDrag(ball.x() + 200, ball.y());
+        const QPoint centre = ballCentre();
+        w->Event_MouseDrag(centre.x() + 200, centre.y());
         QCOMPARE(w->didDrag, 1);
         QVERIFY(attached(w->sLine));
         QCOMPARE(w->sLine->Priority, 9);
         QCOMPARE(w->sPBar->Image->pixel(3 + 30, 8) & 0xFFFFFFu, 0x0000FFu);
         QCOMPARE(w->sPBar->Image->pixel(3 + 112, 8) & 0xFFFFFFu, 0xFFFFFFu); // no red without Shift
 
-        w->Event_MouseUp(ball.x() + 200, ball.y());
+        w->Event_MouseUp(centre.x() + 200, centre.y());
         QCOMPARE(Module1::myBall->Speed, 5.5);
         QCOMPARE(Module1::myBall->Angle, 3.14);
         QCOMPARE(QPointF(Module1::myBall->RealX, Module1::myBall->RealY), QPointF(ball));
@@ -136,7 +137,7 @@ private slots:
     {
         w->show();
         QWidget *field = w->SpriteSurface1View;
-        const QPoint ball = ballCorner();
+        const QPoint ball = ballCentre();
         QTest::mousePress(field, Qt::LeftButton, {}, ball);
         QVERIFY(w->myMouseDown);
         const QPointF to(ball + QPoint(0, -60));
@@ -154,7 +155,7 @@ private slots:
     // release without it putts at the 165 cap.
     void shiftIsReadAtEachEvent()
     {
-        const QPoint ball = ballCorner();
+        const QPoint ball = ballCentre();
         QVERIFY(w->Event_MouseDown(ball.x(), ball.y()));
         keyboard->shiftDown = true;
         w->Event_MouseDrag(ball.x() + 300, ball.y());
