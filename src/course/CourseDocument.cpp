@@ -349,25 +349,51 @@ QDomNode firstContent(const QDomNode &parent)
     return {};
 }
 
-std::vector<Item> readItems(const QDomElement &container)
+ItemRead readItem(const QDomElement &item, HoleLayout layout)
 {
-    std::vector<Item> items;
-    for (QDomElement item = firstChild(container); !item.isNull(); item = item.nextSiblingElement()) {
-        Item it;
-        it.position = readPoint(value(need(item, 1)));
-        it.shape = readShape(value(need(item, 0)));
-        items.push_back(it);
-    }
-    return items;
+    ItemRead it;
+    it.position = readPoint(value(need(item, 1)));
+    const QString shape = value(need(item, 0));
+    it.value = Numbers::val(shape);
+    it.read = Numbers::saturate(it.value);
+    it.shape = layout == HoleLayout::Game ? it.read : readShape(shape);
+    return it;
 }
 
-std::vector<Item> readOptionalItems(const QDomElement &hole, int index)
+void readContainer(const QDomElement &hole, Container index, bool required, HoleLayout layout, HoleSink &sink)
 {
-    const QDomElement container = child(hole, index);
-    if (container.isNull())
-        return {};
-    return readItems(container);
+    const QDomElement container = required ? need(hole, index) : child(hole, index);
+    sink.beginContainer(index);
+    for (QDomElement e = firstChild(container); !e.isNull(); e = e.nextSiblingElement()) {
+        if (index == Boards) {
+            Wall w;
+            w.start = readPoint(value(need(e, 0)));
+            w.end = readPoint(value(lastChild(e)));
+            sink.wall(w);
+        } else {
+            sink.item(index, readItem(e, layout));
+        }
+    }
+    sink.endContainer(index);
 }
+
+// Gathers a whole hole.
+struct ContentSink : HoleSink
+{
+    HoleContent h;
+    void par(const QString &text) override { h.par = text; }
+    void cup(Point point) override { h.cup = point; }
+    void tee(Point point) override { h.tee = point; }
+    void beginContainer(Container) override {}
+    void wall(const Wall &wall) override { h.walls.push_back(wall); }
+    void item(Container container, const ItemRead &item) override
+    {
+        std::vector<Item> *lists[] = {&h.rocks, &h.sands, &h.hills, &h.misc, &h.clipart};
+        lists[container - Rocks]->push_back({item.shape, item.position});
+    }
+    void endContainer(Container) override {}
+    void text(const QString &text) override { h.text = text; }
+};
 
 } // namespace
 
@@ -727,31 +753,27 @@ BestScore clearedBestScore()
 
 // ---- Holes ------------------------------------------------------------------
 
-HoleContent readHole(const QDomElement &holeElement, HoleLayout layout)
+void readHole(const QDomElement &holeElement, HoleLayout layout, HoleSink &sink)
 {
     if (holeElement.isNull())
         throw CourseError("there is no such hole");
-    HoleContent h;
-    h.par = value(need(holeElement, 0));
-    h.cup = readPoint(value(need(holeElement, 1)));
-    h.tee = readPoint(value(need(holeElement, 2)));
+    sink.par(value(need(holeElement, 0)));
+    sink.cup(readPoint(value(need(holeElement, 1))));
+    sink.tee(readPoint(value(need(holeElement, 2))));
+    for (Container c : {Boards, Rocks, Sands})
+        readContainer(holeElement, c, true, layout, sink);
+    if (layout == HoleLayout::Version1)
+        return;
+    for (Container c : {Hills, Misc, Clipart})
+        readContainer(holeElement, c, false, layout, sink);
+    sink.text(holeText(holeElement));
+}
 
-    const QDomElement boards = need(holeElement, 3);
-    for (QDomElement board = firstChild(boards); !board.isNull(); board = board.nextSiblingElement()) {
-        Wall w;
-        w.start = readPoint(value(need(board, 0)));
-        w.end = readPoint(value(lastChild(board)));
-        h.walls.push_back(w);
-    }
-    h.rocks = readItems(need(holeElement, 4));
-    h.sands = readItems(need(holeElement, 5));
-    if (layout == HoleLayout::Version2) {
-        h.hills = readOptionalItems(holeElement, 6);
-        h.misc = readOptionalItems(holeElement, 7);
-        h.clipart = readOptionalItems(holeElement, 8);
-        h.text = holeText(holeElement);
-    }
-    return h;
+HoleContent readHole(const QDomElement &holeElement, HoleLayout layout)
+{
+    ContentSink sink;
+    readHole(holeElement, layout, sink);
+    return sink.h;
 }
 
 QString holeText(const QDomElement &holeElement)

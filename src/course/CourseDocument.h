@@ -199,13 +199,52 @@ struct HoleContent
 };
 
 enum class HoleLayout {
-    Version1, // children 0 to 5 only; 6 to 9 are never read, even when present
-    Version2, // children 6 to 9 where present
+    Version1, // the designer's version-1 reading: children 0 to 5 only; 6 to 9 are never read, even when present
+    Version2, // the designer's version-2 reading: children 6 to 9 where present
+    Game,     // the game's reading, whatever the version: children 6 to 9 where
+              // present, and every Shape kept as read (0 stays 0, nothing is
+              // bounded: the game applies ObjectKinds::storedShape itself)
 };
 
 // Reads a whole hole. Children 0 to 5 and everything inside them must be
-// there (CourseError otherwise); 6 to 9 are optional in Version2.
+// there (CourseError otherwise); 6 to 9 are optional where they are read.
 HoleContent readHole(const QDomElement &hole, HoleLayout layout);
+
+// ---- Reading a hole part by part ---------------------------------------------
+
+// The hole's object containers, by their child position.
+enum Container : int { Boards = 3, Rocks = 4, Sands = 5, Hills = 6, Misc = 7, Clipart = 8 };
+
+// One object item as read.
+struct ItemRead
+{
+    double value = 0; // the number the Shape text starts with, fraction kept
+    int read = 0;     // that number in 32 bits
+    int shape = 1;    // the Shape the layout keeps: read, with 0 read as 1 by the designer
+    Point position;
+};
+
+// What the hole reader hands on as it reads, in the hole's order: par, cup,
+// tee, then each container (begin, its walls or items one by one, end), then
+// the text. An optional container that is missing is begun and ended with no
+// items; Version1 hands on neither children 6 to 9 nor the text. A part
+// that cannot be read stops the reading with a CourseError, after all that
+// came before it, the container's earlier items included, was handed on.
+class HoleSink
+{
+public:
+    virtual ~HoleSink() = default;
+    virtual void par(const QString &text) = 0;
+    virtual void cup(Point point) = 0;
+    virtual void tee(Point point) = 0;
+    virtual void beginContainer(Container container) = 0;
+    virtual void wall(const Wall &wall) = 0;
+    virtual void item(Container container, const ItemRead &item) = 0;
+    virtual void endContainer(Container container) = 0;
+    virtual void text(const QString &text) = 0;
+};
+
+void readHole(const QDomElement &hole, HoleLayout layout, HoleSink &sink);
 
 // The text of child 9: Text > first child > child 0 > its text; empty where
 // any level is missing.

@@ -51,7 +51,7 @@ HoleContent expectedAfterWriteBack(const DesignState &s)
     auto items = [](const DesignState::BoardList &list) {
         std::vector<Item> out;
         for (const auto &b : list)
-            out.push_back({b->Shape == 0 ? 1 : b->Shape, {b->StartX, b->StartY}});
+            out.push_back({readShape(QString::number(b->Shape)), {b->StartX, b->StartY}});
         return out;
     };
     h.rocks = items(s.myRocks);

@@ -14,6 +14,21 @@ using namespace CourseTestKit;
 
 Q_DECLARE_METATYPE(CourseDocument::Point)
 
+namespace {
+// A hole sink that keeps nothing; a test overrides what it looks at.
+struct NoSink : CourseDocument::HoleSink
+{
+    void par(const QString &) override {}
+    void cup(CourseDocument::Point) override {}
+    void tee(CourseDocument::Point) override {}
+    void beginContainer(CourseDocument::Container) override {}
+    void wall(const CourseDocument::Wall &) override {}
+    void item(CourseDocument::Container, const CourseDocument::ItemRead &) override {}
+    void endContainer(CourseDocument::Container) override {}
+    void text(const QString &) override {}
+};
+}
+
 class TestCourseDocument : public QObject
 {
     Q_OBJECT
@@ -155,6 +170,67 @@ private slots:
         QCOMPARE(h2.text, QString());
         QCOMPARE(h2.sands, (std::vector<Item> {{2, {250, 201}}}));
         QCOMPARE(readHole(hole(doc, 1), HoleLayout::Version2).hills.size(), size_t(1));
+        // The game reads them whatever the version.
+        const HoleContent played = readHole(hole(doc, 1), HoleLayout::Game);
+        QCOMPARE(played.hills.size(), size_t(1));
+        QCOMPARE(played.text, readHole(hole(doc, 1), HoleLayout::Version2).text);
+    }
+
+    // Where the game reads a Shape otherwise than the designer: 0 stays 0,
+    // and nothing is bounded (the game applies its table itself).
+    void gameShapes_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("designer");
+        QTest::addColumn<int>("game");
+        QTest::addColumn<double>("value");
+        QTest::newRow("0") << "0" << 1 << 0 << 0.0;
+        QTest::newRow("below 0") << "-2" << -2 << -2 << -2.0;
+        QTest::newRow("past every table") << "17" << 17 << 17 << 17.0;
+        QTest::newRow("fraction") << "4.5" << 4 << 4 << 4.5;
+        QTest::newRow("letters") << "bush" << 1 << 0 << 0.0;
+    }
+    void gameShapes()
+    {
+        QFETCH(QString, shape);
+        QFETCH(int, designer);
+        QFETCH(int, game);
+        QFETCH(double, value);
+        const QString item = QStringLiteral("<Rock><Shape>%1</Shape><Position>5,6</Position></Rock>").arg(shape);
+        const QDomDocument doc = parsed(CourseTestKit::course(
+            {CourseTestKit::hole("3", "1,1", "2,2", "<Boards/><Rocks>" + item + "</Rocks><Sand/>")}));
+        QCOMPARE(readHole(hole(doc, 0), HoleLayout::Version2).rocks, (std::vector<Item> {{designer, {5, 6}}}));
+        QCOMPARE(readHole(hole(doc, 0), HoleLayout::Game).rocks, (std::vector<Item> {{game, {5, 6}}}));
+
+        struct Rocks : NoSink
+        {
+            std::vector<ItemRead> items;
+            void item(Container, const ItemRead &item) override { items.push_back(item); }
+        } sink;
+        readHole(hole(doc, 0), HoleLayout::Game, sink);
+        QCOMPARE(sink.items.size(), size_t(1));
+        QCOMPARE(sink.items[0].value, value);
+        QCOMPARE(sink.items[0].read, game);
+    }
+
+    // The reader hands each part on as it reads it: a bad item stops it after
+    // the items before it, and the containers after it are never begun.
+    void partsArriveBeforeAFailure()
+    {
+        const QString misc = QStringLiteral("<Misc><Misc><Shape>1</Shape><Position>1,1</Position></Misc>"
+                                            "<Misc><Shape>2</Shape></Misc></Misc>");
+        const QDomDocument doc = parsed(CourseTestKit::course({CourseTestKit::hole(
+            "3", "1,1", "2,2", "<Boards/><Rocks/><Sand/><Hills/>" + misc + "<Clipart/><Text/>")}));
+        struct Log : NoSink
+        {
+            QStringList parts;
+            void beginContainer(Container c) override { parts << QStringLiteral("begin %1").arg(int(c)); }
+            void item(Container c, const ItemRead &) override { parts << QStringLiteral("item %1").arg(int(c)); }
+            void endContainer(Container c) override { parts << QStringLiteral("end %1").arg(int(c)); }
+        } sink;
+        QVERIFY_THROWS_EXCEPTION(CourseError, readHole(hole(doc, 0), HoleLayout::Game, sink));
+        QCOMPARE(sink.parts, (QStringList {"begin 3", "end 3", "begin 4", "end 4", "begin 5", "end 5", "begin 6",
+                                           "end 6", "begin 7", "item 7"}));
     }
 
     void fixtureVersion2()

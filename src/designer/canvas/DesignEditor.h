@@ -18,6 +18,7 @@
 // cancelWallCaption). Commands that replace or add walls, and the remove
 // modes, end a pending wall first; no unfinished wall reaches a course.
 #include "course/DesignState.h"
+#include "course/ObjectKinds.h"
 
 #include <QPoint>
 #include <QString>
@@ -36,11 +37,11 @@ public:
     int mode = -1;     // the editor mode: -1 none, 0 "Wall Start Point" ... 14
     int category = -1; // the object category: -1 none, 0 "Wall" ... 7 "Clipart"
     bool snapOn = true;
-    int RockIndex = 1;
-    int sandindex = 2;
-    int HillIndex = 1;
-    int MiscIndex = 1;
-    int clipartindex = 1;
+    int RockIndex = ObjectKinds::Hard::HolidayRock;
+    int sandindex = ObjectKinds::Soft::Sand2;
+    int HillIndex = ObjectKinds::Hills::North;
+    int MiscIndex = ObjectKinds::Anima::Spinner;
+    int clipartindex = ObjectKinds::Art::Flytrap;
 
     // ---- Redraws asked for (kept by the plain editor; the window draws) ----------
     int redraws = 0;

@@ -2,6 +2,7 @@
 
 #include "app/Module1.h"
 #include "assets/Assets.h"
+#include "course/ObjectKinds.h"
 #include "designer/window/ToolTable.h"
 
 #include <QFontMetrics>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 using namespace DesignerTools;
+namespace Anima = ObjectKinds::Anima;
 
 namespace HoleDrawing {
 
@@ -29,14 +31,14 @@ struct MiscLook
 bool miscLook(int shape, MiscLook &look)
 {
     switch (shape) {
-    case 1: look = {QRect(0, 0, 40, 40), QSize(44, 44)}; return true;     // spinner
-    case 2: look = {QRect(0, 0, 100, 100), QSize(104, 104)}; return true; // water
-    case 3: look = {QRect(0, 0, 40, 40), QSize(44, 44)}; return true;     // kicker
-    case 4: look = {QRect(80, 0, 20, 25), QSize(24, 29)}; return true;    // gopher
-    case 5:
-    case 6: look = {QRect(), QSize(29, 29)}; return true; // pipes
-    case 7:
-    case 8: look = {QRect(), QSize(24, 24)}; return true; // laser post and box
+    case Anima::Spinner: look = {QRect(0, 0, 40, 40), QSize(44, 44)}; return true;     // spinner
+    case Anima::Water: look = {QRect(0, 0, 100, 100), QSize(104, 104)}; return true; // water
+    case Anima::Kicker: look = {QRect(0, 0, 40, 40), QSize(44, 44)}; return true;     // kicker
+    case Anima::Gopher: look = {QRect(80, 0, 20, 25), QSize(24, 29)}; return true;    // gopher
+    case Anima::PipeIn:
+    case Anima::PipeOut: look = {QRect(), QSize(29, 29)}; return true; // pipes
+    case Anima::LaserPost:
+    case Anima::LaserBox: look = {QRect(), QSize(24, 24)}; return true; // laser post and box
     default: return false;
     }
 }
@@ -254,7 +256,7 @@ QImage compose(const DesignEditor &e, int mx, int my)
         drawHoleText(g, s.EditField3Text);
 
     // Bushes stand above everything but the cup, the tee and the border.
-    drawFamily(g, s.mySand, Module1::pSand, -1, false, 4);
+    drawFamily(g, s.mySand, Module1::pSand, -1, false, ObjectKinds::Soft::Bush);
 
     if (s.myHole.Complete)
         drawDisc(g, QRect(s.myHole.StartX, s.myHole.StartY, 12, 12), Qt::black);

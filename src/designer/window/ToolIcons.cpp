@@ -1,6 +1,7 @@
 #include "designer/window/ToolIcons.h"
 
 #include "assets/Assets.h"
+#include "course/ObjectKinds.h"
 
 #include <QPainter>
 #include <array>
@@ -31,6 +32,13 @@ IconRecipe part(int tool, const char *picture, int sw, int sh, int dw, int dh)
     return s;
 }
 
+// The icon picture of an object tool: the object table's.
+const char *kindIcon(int tool)
+{
+    const ObjectKinds::Kind *kind = ObjectKinds::kindOfTool(tool);
+    return kind ? kind->toolIcon : nullptr;
+}
+
 IconRecipe plainHill(int tool, const char *picture)
 {
     IconRecipe s = own(tool, picture);
@@ -44,48 +52,48 @@ const std::array<IconRecipe, 45> &recipes()
         own(0, "pball", 5, 5),
         own(1, "phole", 3, 3),
         IconRecipe {2, nullptr, D::WallBar},
-        own(3, "prock3"),
-        own(4, "pRock2"),
-        own(5, "prock5"),
-        own(6, "phLog"),
-        own(7, "pvLog"),
-        own(8, "pbrick1"),
-        own(9, "pbrick2"),
-        own(10, "psand3"),
-        own(11, "psand4"),
-        own(12, "pSand2"),
-        own(13, "psand5"),
-        own(14, "HillNorth"),
-        own(15, "HillSouth"),
-        own(16, "HillEast"),
-        own(17, "HillWest"),
-        part(18, "water", 100, 100, 15, 15),
-        own(19, "flytrap20"),
-        part(20, "littlewater", 30, 30, 20, 20),
-        own(21, "tbarbridge1", 2, 0),
-        own(22, "tbarbridge2", 0, 2),
-        plainHill(23, "HillNorthEast"),
-        plainHill(24, "HillSouthEast"),
-        plainHill(25, "HillSouthWest"),
-        plainHill(26, "HillNorthWest"),
-        own(27, "gopherpop20"),
-        own(28, "pkicker20"),
-        own(29, "RandomPad20"),
-        own(30, "chimp20"),
-        stretched(31, "CACTUs"),
-        stretched(32, "elepahant2"),
-        stretched(33, "moose"),
-        stretched(34, "bearpaw"),
-        own(35, "gopherpop20"), // the gopher clipart shows the gopher tool's icon
-        stretched(36, "cowskull"),
-        stretched(37, "TREE1"),
-        stretched(38, "TREE2"),
-        stretched(39, "LEAF"),
-        stretched(40, "HIPPO"),
-        stretched(41, "buffalo"),
-        stretched(42, "lion"),
-        stretched(43, "windmill"),
-        part(44, "Castle", 100, 78, 16, 15),
+        own(3, kindIcon(3)),
+        own(4, kindIcon(4)),
+        own(5, kindIcon(5)),
+        own(6, kindIcon(6)),
+        own(7, kindIcon(7)),
+        own(8, kindIcon(8)),
+        own(9, kindIcon(9)),
+        own(10, kindIcon(10)),
+        own(11, kindIcon(11)),
+        own(12, kindIcon(12)),
+        own(13, kindIcon(13)),
+        own(14, kindIcon(14)),
+        own(15, kindIcon(15)),
+        own(16, kindIcon(16)),
+        own(17, kindIcon(17)),
+        part(18, kindIcon(18), 100, 100, 15, 15),
+        own(19, kindIcon(19)),
+        part(20, kindIcon(20), 30, 30, 20, 20),
+        own(21, kindIcon(21), 2, 0),
+        own(22, kindIcon(22), 0, 2),
+        plainHill(23, kindIcon(23)),
+        plainHill(24, kindIcon(24)),
+        plainHill(25, kindIcon(25)),
+        plainHill(26, kindIcon(26)),
+        own(27, kindIcon(27)),
+        own(28, kindIcon(28)),
+        own(29, kindIcon(29)),
+        own(30, kindIcon(30)),
+        stretched(31, kindIcon(31)),
+        stretched(32, kindIcon(32)),
+        stretched(33, kindIcon(33)),
+        stretched(34, kindIcon(34)),
+        own(35, kindIcon(35)), // the gopher clipart shows the gopher tool's icon (see the table)
+        stretched(36, kindIcon(36)),
+        stretched(37, kindIcon(37)),
+        stretched(38, kindIcon(38)),
+        stretched(39, kindIcon(39)),
+        stretched(40, kindIcon(40)),
+        stretched(41, kindIcon(41)),
+        stretched(42, kindIcon(42)),
+        stretched(43, kindIcon(43)),
+        part(44, kindIcon(44), 100, 78, 16, 15),
     }};
     return table;
 }

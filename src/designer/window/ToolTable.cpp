@@ -5,6 +5,7 @@ namespace DesignerTools {
 namespace {
 
 using F = Family;
+namespace K = ObjectKinds;
 
 // Every tool, by index. Rows of a page step by 35 pixels from 557; the Anima
 // pipe and laser tools stand closer, in pairs.
@@ -12,52 +13,52 @@ constexpr std::array<ToolInfo, ToolCount> kTools {{
     {0, Tee, "Place the Teebox", TeeBoxMode, F::None, 0, 557, 243, 25, 25},
     {1, Hole, "Place the Hole", HoleMode, F::None, 0, 557, 243, 25, 25},
     {2, Walls, "Draw Wall", WallStartPoint, F::None, 0, 557, 243, 130, 25},
-    {3, Hard, "Add Rock", AddRock, F::Hard, 1, 557, 243, 25, 25},
-    {4, Hard, "Add Rock", AddRock, F::Hard, 2, 592, 243, 25, 25},
-    {5, Hard, "Add Stump", AddRock, F::Hard, 5, 697, 243, 25, 25},
-    {6, Hard, "Add Log", AddRock, F::Hard, 6, 627, 243, 25, 25},
-    {7, Hard, "Add Log", AddRock, F::Hard, 7, 662, 243, 25, 25},
-    {8, Hard, "Add Brick", AddRock, F::Hard, 3, 767, 243, 25, 25},
-    {9, Hard, "Add Brick", AddRock, F::Hard, 4, 732, 243, 25, 25},
-    {10, Soft, "Add Sand", AddSand, F::Soft, 2, 557, 243, 25, 25},
-    {11, Soft, "Add Sand", AddSand, F::Soft, 3, 627, 243, 25, 25},
-    {12, Soft, "Add Sand", AddSand, F::Soft, 1, 592, 243, 25, 25},
-    {13, Soft, "Add Bush", AddSand, F::Soft, 4, 697, 243, 25, 25},
-    {14, Hills, "Add Hill", AddHill, F::Hills, 1, 557, 243, 25, 25},
-    {15, Hills, "Add Hill", AddHill, F::Hills, 2, 592, 243, 25, 25},
-    {16, Hills, "Add Hill", AddHill, F::Hills, 3, 662, 243, 25, 25},
-    {17, Hills, "Add Hill", AddHill, F::Hills, 4, 627, 243, 25, 25},
-    {18, Anima, "Add Water", AddMisc, F::Anima, 2, 557, 243, 25, 25},
-    {19, Art, "Add Clipart", AddClipart, F::Art, 1, 557, 243, 25, 25},
-    {20, Soft, "Add Water", AddSand, F::Soft, 5, 662, 243, 25, 25},
-    {21, Hard, "Add Bridge", AddRock, F::Hard, 8, 802, 243, 25, 25},
-    {22, Hard, "Add Bridge", AddRock, F::Hard, 9, 837, 243, 25, 25},
-    {23, Hills, "Add Hill", AddHill, F::Hills, 5, 767, 243, 25, 25},
-    {24, Hills, "Add Hill", AddHill, F::Hills, 6, 732, 243, 25, 25},
-    {25, Hills, "Add Hill", AddHill, F::Hills, 7, 697, 243, 25, 25},
-    {26, Hills, "Add Hill", AddHill, F::Hills, 8, 802, 243, 25, 25},
-    {27, Anima, "Add Gopher", AddMisc, F::Anima, 4, 627, 243, 25, 25},
-    {28, Anima, "Add Kicker", AddMisc, F::Anima, 3, 662, 243, 25, 25},
-    {29, Anima, "Add Spinner", AddMisc, F::Anima, 1, 592, 243, 25, 25},
-    {30, Art, "Add Clipart", AddClipart, F::Art, 2, 592, 243, 25, 25},
-    {31, Art, "Add Clipart", AddClipart, F::Art, 3, 662, 243, 25, 25},
-    {32, Art, "Add Clipart", AddClipart, F::Art, 4, 627, 243, 25, 25},
-    {33, Art, "Add Clipart", AddClipart, F::Art, 5, 697, 243, 25, 25},
-    {34, Art, "Add Clipart", AddClipart, F::Art, 6, 732, 243, 25, 25},
-    {35, Art, "Add Clipart", AddClipart, F::Art, 7, 767, 243, 25, 25},
-    {36, Art, "Add Clipart", AddClipart, F::Art, 8, 802, 243, 25, 25},
-    {37, Art, "Add Clipart", AddClipart, F::Art, 9, 837, 243, 25, 25},
-    {38, Art, "Add Clipart", AddClipart, F::Art, 10, 872, 243, 25, 25},
-    {39, Art, "Add Clipart", AddClipart, F::Art, 11, 907, 243, 25, 25},
-    {40, Art, "Add Clipart", AddClipart, F::Art, 12, 557, 273, 25, 25},
-    {41, Art, "Add Clipart", AddClipart, F::Art, 13, 942, 243, 25, 25},
-    {42, Art, "Add Clipart", AddClipart, F::Art, 14, 662, 273, 25, 25},
-    {43, Art, "Add Clipart", AddClipart, F::Art, 16, 627, 273, 25, 25},
-    {44, Art, "Add Clipart", AddClipart, F::Art, 15, 592, 273, 25, 25},
-    {45, Anima, "Add In Pipe", AddMisc, F::Anima, 5, 697, 243, 25, 25},
-    {46, Anima, "Add Out Pipe", AddMisc, F::Anima, 6, 720, 243, 25, 25},
-    {47, Anima, "Add Laser Post", AddMisc, F::Anima, 7, 778, 243, 25, 25},
-    {48, Anima, "Add Laser Box", AddMisc, F::Anima, 8, 755, 243, 25, 25},
+    {3, Hard, "Add Rock", AddRock, F::Hard, K::Hard::HolidayRock, 557, 243, 25, 25},
+    {4, Hard, "Add Rock", AddRock, F::Hard, K::Hard::Rock2, 592, 243, 25, 25},
+    {5, Hard, "Add Stump", AddRock, F::Hard, K::Hard::Stump, 697, 243, 25, 25},
+    {6, Hard, "Add Log", AddRock, F::Hard, K::Hard::LogAcross, 627, 243, 25, 25},
+    {7, Hard, "Add Log", AddRock, F::Hard, K::Hard::LogUpright, 662, 243, 25, 25},
+    {8, Hard, "Add Brick", AddRock, F::Hard, K::Hard::BrickAcross, 767, 243, 25, 25},
+    {9, Hard, "Add Brick", AddRock, F::Hard, K::Hard::BrickUpright, 732, 243, 25, 25},
+    {10, Soft, "Add Sand", AddSand, F::Soft, K::Soft::Sand2, 557, 243, 25, 25},
+    {11, Soft, "Add Sand", AddSand, F::Soft, K::Soft::Sand3, 627, 243, 25, 25},
+    {12, Soft, "Add Sand", AddSand, F::Soft, K::Soft::Sand1, 592, 243, 25, 25},
+    {13, Soft, "Add Bush", AddSand, F::Soft, K::Soft::Bush, 697, 243, 25, 25},
+    {14, Hills, "Add Hill", AddHill, F::Hills, K::Hills::North, 557, 243, 25, 25},
+    {15, Hills, "Add Hill", AddHill, F::Hills, K::Hills::South, 592, 243, 25, 25},
+    {16, Hills, "Add Hill", AddHill, F::Hills, K::Hills::East, 662, 243, 25, 25},
+    {17, Hills, "Add Hill", AddHill, F::Hills, K::Hills::West, 627, 243, 25, 25},
+    {18, Anima, "Add Water", AddMisc, F::Anima, K::Anima::Water, 557, 243, 25, 25},
+    {19, Art, "Add Clipart", AddClipart, F::Art, K::Art::Flytrap, 557, 243, 25, 25},
+    {20, Soft, "Add Water", AddSand, F::Soft, K::Soft::Water, 662, 243, 25, 25},
+    {21, Hard, "Add Bridge", AddRock, F::Hard, K::Hard::BridgeUpDown, 802, 243, 25, 25},
+    {22, Hard, "Add Bridge", AddRock, F::Hard, K::Hard::BridgeLeftRight, 837, 243, 25, 25},
+    {23, Hills, "Add Hill", AddHill, F::Hills, K::Hills::NorthEast, 767, 243, 25, 25},
+    {24, Hills, "Add Hill", AddHill, F::Hills, K::Hills::SouthEast, 732, 243, 25, 25},
+    {25, Hills, "Add Hill", AddHill, F::Hills, K::Hills::SouthWest, 697, 243, 25, 25},
+    {26, Hills, "Add Hill", AddHill, F::Hills, K::Hills::NorthWest, 802, 243, 25, 25},
+    {27, Anima, "Add Gopher", AddMisc, F::Anima, K::Anima::Gopher, 627, 243, 25, 25},
+    {28, Anima, "Add Kicker", AddMisc, F::Anima, K::Anima::Kicker, 662, 243, 25, 25},
+    {29, Anima, "Add Spinner", AddMisc, F::Anima, K::Anima::Spinner, 592, 243, 25, 25},
+    {30, Art, "Add Clipart", AddClipart, F::Art, K::Art::Chimp, 592, 243, 25, 25},
+    {31, Art, "Add Clipart", AddClipart, F::Art, K::Art::Cactus, 662, 243, 25, 25},
+    {32, Art, "Add Clipart", AddClipart, F::Art, K::Art::Elephant, 627, 243, 25, 25},
+    {33, Art, "Add Clipart", AddClipart, F::Art, K::Art::Moose, 697, 243, 25, 25},
+    {34, Art, "Add Clipart", AddClipart, F::Art, K::Art::BearPaw, 732, 243, 25, 25},
+    {35, Art, "Add Clipart", AddClipart, F::Art, K::Art::Gopher, 767, 243, 25, 25},
+    {36, Art, "Add Clipart", AddClipart, F::Art, K::Art::CowSkull, 802, 243, 25, 25},
+    {37, Art, "Add Clipart", AddClipart, F::Art, K::Art::Tree1, 837, 243, 25, 25},
+    {38, Art, "Add Clipart", AddClipart, F::Art, K::Art::Tree2, 872, 243, 25, 25},
+    {39, Art, "Add Clipart", AddClipart, F::Art, K::Art::Leaf, 907, 243, 25, 25},
+    {40, Art, "Add Clipart", AddClipart, F::Art, K::Art::Hippo, 557, 273, 25, 25},
+    {41, Art, "Add Clipart", AddClipart, F::Art, K::Art::Buffalo, 942, 243, 25, 25},
+    {42, Art, "Add Clipart", AddClipart, F::Art, K::Art::Lion, 662, 273, 25, 25},
+    {43, Art, "Add Clipart", AddClipart, F::Art, K::Art::Windmill, 627, 273, 25, 25},
+    {44, Art, "Add Clipart", AddClipart, F::Art, K::Art::Castle, 592, 273, 25, 25},
+    {45, Anima, "Add In Pipe", AddMisc, F::Anima, K::Anima::PipeIn, 697, 243, 25, 25},
+    {46, Anima, "Add Out Pipe", AddMisc, F::Anima, K::Anima::PipeOut, 720, 243, 25, 25},
+    {47, Anima, "Add Laser Post", AddMisc, F::Anima, K::Anima::LaserPost, 778, 243, 25, 25},
+    {48, Anima, "Add Laser Box", AddMisc, F::Anima, K::Anima::LaserBox, 755, 243, 25, 25},
 }};
 
 constexpr std::array<CategoryInfo, CategoryCount> kCategories {{
@@ -115,15 +116,24 @@ QStringList deleteTypeRows()
             QStringLiteral("Clipart")};
 }
 
+std::optional<ObjectKinds::Family> objectFamily(Family family)
+{
+    switch (family) {
+    case Family::Hard: return K::Family::HardHazard;
+    case Family::Soft: return K::Family::SoftHazard;
+    case Family::Hills: return K::Family::Hill;
+    case Family::Anima: return K::Family::Animated;
+    case Family::Art: return K::Family::Clipart;
+    case Family::None: break;
+    }
+    return std::nullopt;
+}
+
 int toolForVariant(Family family, int variant)
 {
-    if (family == Family::None)
-        return -1;
-    for (const ToolInfo &t : kTools) {
-        if (t.family == family && t.variant == variant)
-            return t.index;
-    }
-    return -1;
+    const auto objects = objectFamily(family);
+    const K::Kind *kind = objects ? K::kind(*objects, variant) : nullptr;
+    return kind ? kind->tool : -1;
 }
 
 int addModeOf(Family family)
@@ -155,10 +165,10 @@ int stepBound(Family family, int hardUpperBound)
 {
     switch (family) {
     case Family::Hard: return hardUpperBound;
-    case Family::Soft: return 5;
-    case Family::Hills: return 8;
-    case Family::Anima: return 4; // the pipes and lasers are chosen by their tools only
-    case Family::Art: return 16;
+    case Family::Soft: return K::SoftLast;
+    case Family::Hills: return K::HillLast;
+    case Family::Anima: return K::Anima::Gopher; // the pipes and lasers are chosen by their tools only
+    case Family::Art: return K::ArtLast;
     case Family::None: break;
     }
     return 0;

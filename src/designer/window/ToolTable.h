@@ -6,14 +6,17 @@
 //
 // Nothing here knows about widgets; the designer window reads these tables to
 // build its controls and to carry out a tool press.
+#include "course/ObjectKinds.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace DesignerTools {
 
 // The object families that come in numbered variants (a variant is the
-// 1-based row of the family's picture table, stored as the object's Shape).
+// object's Shape: see ObjectKinds, whose table names the tool of each).
 enum class Family { None, Hard, Soft, Hills, Anima, Art };
 
 // Editor modes: the rows of the hidden mode selector; -1 is "no mode".
@@ -80,7 +83,11 @@ QStringList modeRows();       // the 15 editor modes
 QStringList categoryRows();   // the 8 categories
 QStringList deleteTypeRows(); // the 7 rows of the delete-type selector
 
-// The tool that chooses `variant` of `family`; -1 when no tool does.
+// The object table's family of a palette family; none for None.
+std::optional<ObjectKinds::Family> objectFamily(Family family);
+
+// The tool that chooses `variant` of `family` (the object table's tool of
+// that Shape); -1 when no tool does.
 int toolForVariant(Family family, int variant);
 
 // The add mode of a family (5, 7, 9, 11, 13), and the family whose add mode

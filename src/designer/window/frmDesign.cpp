@@ -413,12 +413,12 @@ void frmDesign::Event_Open()
         pmHoleNumber->setCurrentIndex(-1);
     }
 
-    RockIndex = 1;
-    sandindex = 2;
+    RockIndex = ObjectKinds::Hard::HolidayRock;
+    sandindex = ObjectKinds::Soft::Sand2;
     LastAddType = -1;
-    HillIndex = 1;
-    clipartindex = 1;
-    MiscIndex = 1;
+    HillIndex = ObjectKinds::Hills::North;
+    clipartindex = ObjectKinds::Art::Flytrap;
+    MiscIndex = ObjectKinds::Anima::Spinner;
 
     SetMainAction(NoMode);
     CreateToolIcons();

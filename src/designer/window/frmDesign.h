@@ -90,11 +90,11 @@ public:
     QLabel *StaticText3 = nullptr; // "Hole Number:"
 
     // ---- Current variants of the families ---------------------------------
-    int RockIndex = 1;
-    int sandindex = 2;
-    int HillIndex = 1;
-    int MiscIndex = 1;
-    int clipartindex = 1;
+    int RockIndex = ObjectKinds::Hard::HolidayRock;
+    int sandindex = ObjectKinds::Soft::Sand2;
+    int HillIndex = ObjectKinds::Hills::North;
+    int MiscIndex = ObjectKinds::Anima::Spinner;
+    int clipartindex = ObjectKinds::Art::Flytrap;
 
     // ---- Selectors driven from code ----------------------------------------
     int MainAction() const;    // the editor mode, -1 for none

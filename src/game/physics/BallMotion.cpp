@@ -6,6 +6,7 @@
 
 #include "app/Module1.h"
 #include "assets/Assets.h"
+#include "course/ObjectKinds.h"
 #include "game/render/PlayingField.h"
 #include "platform/Numbers.h"
 #include "platform/Services.h"
@@ -13,6 +14,10 @@
 
 #include <QThread>
 #include <cmath>
+
+namespace Hard = ObjectKinds::Hard;
+namespace Soft = ObjectKinds::Soft;
+namespace Anima = ObjectKinds::Anima;
 
 namespace {
 
@@ -71,11 +76,11 @@ struct AnimatedType
 bool animatedType(int shape, AnimatedType &type)
 {
     switch (shape) {
-    case 1: type = {40, 40, 6}; return true;
-    case 2: type = {100, 100, 12}; return true;
-    case 3: type = {40, 40, 4}; return true;
-    case 4: type = {20, 25, 20}; return true;
-    case 8: type = {20, 20, 2}; return true;
+    case Anima::Spinner: type = {40, 40, 6}; return true;
+    case Anima::Water: type = {100, 100, 12}; return true;
+    case Anima::Kicker: type = {40, 40, 4}; return true;
+    case Anima::Gopher: type = {20, 25, 20}; return true;
+    case Anima::LaserBox: type = {20, 20, 2}; return true;
     default: return false;
     }
 }
@@ -84,13 +89,13 @@ bool animatedType(int shape, AnimatedType &type)
 QPoint cellOf(int shape, int frame)
 {
     switch (shape) {
-    case 1: return {((frame - 1) % 3) * 40, ((frame - 1) / 3) * 40};
-    case 2: {
+    case Anima::Spinner: return {((frame - 1) % 3) * 40, ((frame - 1) / 3) * 40};
+    case Anima::Water: {
         const int cell = (frame - 1) / 3;
         return {(cell % 2) * 100, (cell / 2) * 100};
     }
-    case 3: return {((frame - 1) % 2) * 40, ((frame - 1) / 2) * 40};
-    case 4: {
+    case Anima::Kicker: return {((frame - 1) % 2) * 40, ((frame - 1) / 2) * 40};
+    case Anima::Gopher: {
         // The gopher rests in its first cell (frames 1 and 9 to 20), comes up
         // through cells 2 to 5 and goes back down.
         int cell = 0;
@@ -417,16 +422,17 @@ bool BallMotion::hardHazardSection(Sprite *rock)
     const int sy = record->StartY;
     const int shape = record->Shape;
 
-    if (shape == 3 || shape == 4 || shape == 6 || shape == 7) {
-        const bool horizontal = shape == 3 || shape == 6;
+    if (shape == Hard::BrickAcross || shape == Hard::BrickUpright || shape == Hard::LogAcross
+        || shape == Hard::LogUpright) {
+        const bool horizontal = shape == Hard::BrickAcross || shape == Hard::LogAcross;
         int length = 10;
         if (rock->Image && !rock->Image->isNull())
             length = horizontal ? rock->Image->width() : rock->Image->height();
         double n = Bounce::barNormal(horizontal, s.myLastBallx, s.myLastBallY, sx, sy, length, ball->Angle);
-        if (shape == 6 || shape == 7)
+        if (shape == Hard::LogAcross || shape == Hard::LogUpright)
             n = n + Random::instance().inRange(-30, 30) / 100.0;
         ball->Angle = Bounce::reflect(ball->Angle, n);
-    } else if (shape == 8) {
+    } else if (shape == Hard::BridgeUpDown) {
         double n;
         if (sx + 12 <= X && X <= sx + 32)
             return false; // in the lane: the ball rolls over the bridge
@@ -437,7 +443,7 @@ bool BallMotion::hardHazardSection(Sprite *rock)
         else
             n = 3.14;
         ball->Angle = Bounce::reflect(ball->Angle, n);
-    } else if (shape == 9) {
+    } else if (shape == Hard::BridgeLeftRight) {
         double n;
         if (sy + 12 < Y && Y < sy + 32)
             return false;
@@ -456,7 +462,7 @@ bool BallMotion::hardHazardSection(Sprite *rock)
     ball->Speed = ball->Speed - 0.4;
     if (s.DoingTurbo)
         ball->Speed = ball->Speed + 0.267;
-    if (shape == 8 || shape == 9) {
+    if (shape == Hard::BridgeUpDown || shape == Hard::BridgeLeftRight) {
         s.lastrockhit = -1;
         play(Assets::HitWall());
     } else {
@@ -477,7 +483,7 @@ void BallMotion::softHazardSection(Sprite *sand)
     const cboard *record = recordAt(m_field.mySand, i);
     if (!record)
         return;
-    if (record->Shape == 5) {
+    if (record->Shape == Soft::Water) {
         s.hitSpinner = -1;
         s.lastrockhit = -1;
         s.lastWallHit = -1;
@@ -570,17 +576,17 @@ void BallMotion::miscSection(Sprite *object)
     const int oy = object->Y;
 
     switch (record->Shape) {
-    case 1: // spinner pad: its sound on entry only, a turn on every step
+    case Anima::Spinner: // spinner pad: its sound on entry only, a turn on every step
         if (s.hitSpinner != i)
             play(Assets::spinner());
         s.hitSpinner = i;
         ball->Angle = ball->Angle + Random::instance().inRange(1, 15) / 100.0;
         break;
-    case 2: // animated water
+    case Anima::Water: // animated water
         s.hitSpinner = i;
         waterPenalty();
         break;
-    case 3: { // kicker
+    case Anima::Kicker: { // kicker
         const Bounce::Kick k = Bounce::kick(bx, by, ox, oy);
         if (!k.fires)
             break;
@@ -594,19 +600,19 @@ void BallMotion::miscSection(Sprite *object)
         ball->Speed = 5;
         break;
     }
-    case 4: // gopher
+    case Anima::Gopher: // gopher
         play(Assets::gophersnd());
         s.hitSpinner = i;
         ball->Angle = ball->Angle + Random::instance().inRange(1, 628) / 100.0;
         if (size_t(i) < m_field.myMiscPictIndex.size())
             m_field.myMiscPictIndex[size_t(i)] = 10;
         break;
-    case 5: { // pipe entrance
+    case Anima::PipeIn: { // pipe entrance
         if (!(ox + 1 < bx && bx < ox + 24 && oy + 1 < by && by < oy + 24))
             break;
         std::vector<const cboard *> exits;
         for (size_t j = 0; j < Module1::sMisc.size() && j < m_field.myMisc.size(); ++j) {
-            if (m_field.myMisc[j] && m_field.myMisc[j]->Shape == 6)
+            if (m_field.myMisc[j] && m_field.myMisc[j]->Shape == Anima::PipeOut)
                 exits.push_back(m_field.myMisc[j].get());
         }
         if (exits.empty())
@@ -625,10 +631,10 @@ void BallMotion::miscSection(Sprite *object)
             ball->Angle = ball->Angle - d;
         break;
     }
-    case 7:
+    case Anima::LaserPost:
         laserPost();
         break;
-    case 8:
+    case Anima::LaserBox:
         laserBox(i, object);
         break;
     default: // pipe exits and unknown kinds
@@ -641,14 +647,14 @@ void BallMotion::laserPost()
     play(Assets::OverCup());
     const size_t count = std::min(Module1::sMisc.size(), m_field.myMisc.size());
     for (size_t j = 0; j < count; ++j) {
-        if (m_field.myMisc[j] && m_field.myMisc[j]->Shape == 8 && Module1::sMisc[j]) {
+        if (m_field.myMisc[j] && m_field.myMisc[j]->Shape == Anima::LaserBox && Module1::sMisc[j]) {
             Module1::sMisc[j]->Image = copyInto(20, 20, Assets::LaserBoxGone());
             if (j < m_field.myMiscPictIndex.size())
                 m_field.myMiscPictIndex[j] = -1;
         }
     }
     for (size_t j = 0; j < count; ++j) {
-        if (m_field.myMisc[j] && m_field.myMisc[j]->Shape == 7 && Module1::sMisc[j])
+        if (m_field.myMisc[j] && m_field.myMisc[j]->Shape == Anima::LaserPost && Module1::sMisc[j])
             Module1::sMisc[j]->Image = copyInto(20, 20, Assets::LaserPostGrey());
     }
 }
@@ -674,17 +680,17 @@ PicturePtr BallMotion::framePicture(int shape, int frame)
     animatedType(shape, type);
     PicturePtr source;
     switch (shape) {
-    case 1: source = Assets::RandomPad2(); break;
-    case 2: source = Assets::water(); break;
-    case 3: source = Assets::pkicker(); break;
-    case 4: source = Assets::gopherpop(); break;
-    case 8: source = frame == 2 ? Assets::LaserBox2() : Assets::LaserBox(); break;
+    case Anima::Spinner: source = Assets::RandomPad2(); break;
+    case Anima::Water: source = Assets::water(); break;
+    case Anima::Kicker: source = Assets::pkicker(); break;
+    case Anima::Gopher: source = Assets::gopherpop(); break;
+    case Anima::LaserBox: source = frame == 2 ? Assets::LaserBox2() : Assets::LaserBox(); break;
     default: break;
     }
     PicturePtr picture = Picture::create(type.width, type.height);
     if (!source)
         return picture; // tried again next time
-    if (shape == 8) {
+    if (shape == Anima::LaserBox) {
         picture->drawPicture(*source, 0, 0);
     } else {
         const QPoint cell = cellOf(shape, frame);
@@ -707,7 +713,7 @@ void BallMotion::AnimateMiscObjects()
         if (!record || !animatedType(record->Shape, type) || i >= frames.size() || i >= Module1::sMisc.size())
             continue;
         int f = frames[i];
-        if (record->Shape == 8 && f < 0)
+        if (record->Shape == Anima::LaserBox && f < 0)
             continue; // switched off by a laser post
         if (f < 1 || f > type.lastFrame)
             f = 1;

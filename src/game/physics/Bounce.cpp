@@ -1,11 +1,14 @@
 #include "game/physics/Bounce.h"
 
 #include "app/Records.h"
+#include "course/ObjectKinds.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace Bounce {
+
+namespace Hills = ObjectKinds::Hills;
 
 double reflect(double angle, double normal)
 {
@@ -64,14 +67,14 @@ bool headingAway(const cboard &wall, double cx, double cy, double angle)
 Slope hillSlope(int shape)
 {
     switch (shape) {
-    case 1: return {std::cos(Pi / 2) * 0.035, std::sin(Pi / 2) * 0.035 * (-1.0)};
-    case 2: return {std::cos(Pi / 2) * 0.035, std::sin(Pi / 2) * 0.035};
-    case 3: return {std::sin(1.57) * 0.035, std::cos(1.57) * 0.035};
-    case 4: return {std::sin(1.57) * 0.035 * (-1.0), std::cos(1.57) * 0.035};
-    case 5: return {std::cos(Pi / 4) * 0.035, std::sin(Pi / 4) * 0.035 * (-1.0)};
-    case 6: return {std::cos(Pi / 4) * 0.035, std::sin(Pi / 4) * 0.035};
-    case 7: return {std::sin(2.355) * 0.035 * (-1.0), std::cos(2.355) * 0.035 * (-1.0)};
-    case 8: return {std::sin(2.355) * 0.035 * (-1.0), std::cos(2.355) * 0.035};
+    case Hills::North: return {std::cos(Pi / 2) * 0.035, std::sin(Pi / 2) * 0.035 * (-1.0)};
+    case Hills::South: return {std::cos(Pi / 2) * 0.035, std::sin(Pi / 2) * 0.035};
+    case Hills::East: return {std::sin(1.57) * 0.035, std::cos(1.57) * 0.035};
+    case Hills::West: return {std::sin(1.57) * 0.035 * (-1.0), std::cos(1.57) * 0.035};
+    case Hills::NorthEast: return {std::cos(Pi / 4) * 0.035, std::sin(Pi / 4) * 0.035 * (-1.0)};
+    case Hills::SouthEast: return {std::cos(Pi / 4) * 0.035, std::sin(Pi / 4) * 0.035};
+    case Hills::SouthWest: return {std::sin(2.355) * 0.035 * (-1.0), std::cos(2.355) * 0.035 * (-1.0)};
+    case Hills::NorthWest: return {std::sin(2.355) * 0.035 * (-1.0), std::cos(2.355) * 0.035};
     default: return {0, 0};
     }
 }

@@ -2,8 +2,8 @@
 
 #include "app/Module1.h"
 #include "assets/Assets.h"
+#include "course/ObjectKinds.h"
 #include "game/render/WallPicture.h"
-#include "platform/Numbers.h"
 #include "platform/Services.h"
 
 #include <QDomDocument>
@@ -21,81 +21,6 @@ struct HoleError : std::runtime_error
 {
     using std::runtime_error::runtime_error;
 };
-
-// ---- Reading the course document by position --------------------------------
-// Element children only: the XML declaration, comments and blank text between
-// elements are not children of the course format.
-
-QDomElement elementChild(const QDomNode &parent, int index)
-{
-    if (index < 0)
-        return {};
-    QDomElement child = parent.firstChildElement();
-    for (int i = 0; i < index && !child.isNull(); ++i)
-        child = child.nextSiblingElement();
-    return child;
-}
-
-QDomElement requiredChild(const QDomNode &parent, int index)
-{
-    QDomElement child = elementChild(parent, index);
-    if (child.isNull())
-        throw HoleError("missing element");
-    return child;
-}
-
-// The value of an element: the text of its first child, a text node.
-bool valueOf(const QDomElement &element, QString &value)
-{
-    if (element.isNull())
-        return false;
-    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isComment() || node.isProcessingInstruction())
-            continue;
-        if (!node.isText()) // text and CDATA
-            return false;
-        value = node.nodeValue();
-        return true;
-    }
-    return false;
-}
-
-QString requiredValue(const QDomElement &element)
-{
-    QString value;
-    if (!valueOf(element, value))
-        throw HoleError("missing value");
-    return value;
-}
-
-// "x,y": x is the number the text starts with, y the number the text after
-// the first comma starts with (the whole text when there is no comma).
-QPoint pointOf(const QString &text)
-{
-    const int comma = text.indexOf(u',');
-    const QStringView rest = comma < 0 ? QStringView(text) : QStringView(text).mid(comma + 1);
-    return QPoint(Numbers::toInt32(text), Numbers::toInt32(rest));
-}
-
-// One item of an object container: child 0 its kind, child 1 its top-left corner.
-struct Item
-{
-    QPoint position;
-    double kindValue = 0; // the Shape text's numeric value
-    int kindRead = 0;     // ... converted to 32 bits
-    int storedKind = 0;   // ... with a value below 0 replaced by 1
-};
-
-Item readItem(const QDomElement &element)
-{
-    Item item;
-    item.position = pointOf(requiredValue(requiredChild(element, 1)));
-    const QString shape = requiredValue(requiredChild(element, 0));
-    item.kindValue = Numbers::val(shape);
-    item.kindRead = Numbers::saturate(item.kindValue);
-    item.storedKind = item.kindRead < 0 ? 1 : item.kindRead;
-    return item;
-}
 
 template <size_t N>
 PicturePtr tablePicture(const std::array<PicturePtr, N> &table, int index)
@@ -141,12 +66,15 @@ void attachFamily(SpriteSurface &surface, const std::vector<SpritePtr> &sprites)
         surface.Attach(sprite);
 }
 
-std::shared_ptr<cboard> recordOf(const Item &item)
+QPoint pointOf(const CourseDocument::Point &point) { return QPoint(point.x, point.y); }
+
+// The record of an item: its position and the Shape the game keeps.
+std::shared_ptr<cboard> recordOf(const CourseDocument::ItemRead &item, ObjectKinds::Family family)
 {
     auto record = std::make_shared<cboard>();
-    record->StartX = item.position.x();
-    record->StartY = item.position.y();
-    record->Shape = item.storedKind;
+    record->StartX = item.position.x;
+    record->StartY = item.position.y;
+    record->Shape = ObjectKinds::storedShape(family, item.shape);
     return record;
 }
 
@@ -240,216 +168,237 @@ void PlayingField::PopupMenu2_Change()
     if (m_listIndex < 0 || Module1::xmlCourse.isNull())
         return;
     try {
-        const QDomElement root = Module1::xmlCourse.documentElement();
-        const QDomElement holes = requiredChild(root, 1);
-        buildHole(requiredChild(holes, m_listIndex));
+        buildHole(CourseDocument::hole(Module1::xmlCourse, m_listIndex));
     } catch (...) {
         Module1::ShowMessageBox(QStringLiteral("Error changing hole"), 1);
     }
 }
 
+// Builds each part of the hole as the course document's reader hands it on,
+// so a part that cannot be read stops the set-up with the parts before it built.
+class PlayingField::HoleBuilder : public CourseDocument::HoleSink
+{
+public:
+    explicit HoleBuilder(PlayingField &field) : f(field) {}
+
+    bool buildingMisc = false;
+
+    void par(const QString &text) override { f.StaticText2 = text; } // as stored
+
+    void cup(CourseDocument::Point point) override
+    {
+        // Moved, keeps its picture, group and priority.
+        if (!Module1::sHole)
+            throw HoleError("no cup sprite");
+        Module1::sHole->X = point.x;
+        Module1::sHole->Y = point.y;
+    }
+
+    void tee(CourseDocument::Point point) override
+    {
+        if (!Module1::myTeeBox)
+            Module1::myTeeBox = std::make_shared<cboard>();
+        Module1::myTeeBox->StartX = point.x;
+        Module1::myTeeBox->StartY = point.y;
+        Module1::myTeeBox->Complete = true;
+
+        // Tee mat, its top-left corner on the tee point.
+        closeSprite(f.sMat);
+        f.sMat = std::make_shared<Sprite>();
+        PicturePtr mat = Assets::pMat();
+        if (mat)
+            mat->setTransparent(1);
+        f.sMat->Image = p2tx(mat);
+        f.sMat->Priority = 9;
+        f.SpriteSurface1.Attach(f.sMat);
+        f.sMat->X = point.x;
+        f.sMat->Y = point.y;
+
+        f.PlaceBall();
+    }
+
+    void beginContainer(CourseDocument::Container container) override
+    {
+        index = 0;
+        auto [sprites, records] = family(container);
+        closeFamily(*sprites, *records);
+        buildingMisc = container == CourseDocument::Misc;
+    }
+
+    void wall(const CourseDocument::Wall &wall) override { f.buildWall(index++, wall); }
+
+    void item(CourseDocument::Container container, const CourseDocument::ItemRead &item) override
+    {
+        switch (container) {
+        case CourseDocument::Rocks: f.buildRock(index, item); break;
+        case CourseDocument::Sands: f.buildSand(index, item); break;
+        case CourseDocument::Hills: f.buildHill(index, item); break;
+        case CourseDocument::Misc: f.buildMisc(index, item); break;
+        case CourseDocument::Clipart: f.buildClipart(index, item); break;
+        case CourseDocument::Boards: break;
+        }
+        ++index;
+    }
+
+    void endContainer(CourseDocument::Container container) override
+    {
+        if (container == CourseDocument::Misc) {
+            buildingMisc = false;
+            f.startMisc();
+        } else {
+            attachFamily(f.SpriteSurface1, *family(container).first);
+        }
+    }
+
+    void text(const QString &text) override { f.buildHoleText(text); }
+
+private:
+    std::pair<std::vector<SpritePtr> *, std::vector<std::shared_ptr<cboard>> *> family(CourseDocument::Container c)
+    {
+        switch (c) {
+        case CourseDocument::Boards: return {&Module1::sBoards, &f.myBoards};
+        case CourseDocument::Rocks: return {&Module1::sRocks, &f.myRocks};
+        case CourseDocument::Sands: return {&Module1::sSand, &f.mySand};
+        case CourseDocument::Hills: return {&Module1::sHills, &f.myHills};
+        case CourseDocument::Misc: return {&Module1::sMisc, &f.myMisc};
+        case CourseDocument::Clipart: break;
+        }
+        return {&Module1::sClipart, &f.myClipart};
+    }
+
+    PlayingField &f;
+    int index = 0;
+};
+
 void PlayingField::buildHole(const QDomElement &hole)
 {
-    // Par, as stored.
-    StaticText2 = requiredValue(requiredChild(hole, 0));
-
-    // Cup: moved, keeps its picture, group and priority.
-    const QPoint cup = pointOf(requiredValue(requiredChild(hole, 1)));
-    if (!Module1::sHole)
-        throw HoleError("no cup sprite");
-    Module1::sHole->X = cup.x();
-    Module1::sHole->Y = cup.y();
-
-    // Tee.
-    const QPoint tee = pointOf(requiredValue(requiredChild(hole, 2)));
-    if (!Module1::myTeeBox)
-        Module1::myTeeBox = std::make_shared<cboard>();
-    Module1::myTeeBox->StartX = tee.x();
-    Module1::myTeeBox->StartY = tee.y();
-    Module1::myTeeBox->Complete = true;
-
-    // Tee mat, its top-left corner on the tee point.
-    closeSprite(sMat);
-    sMat = std::make_shared<Sprite>();
-    PicturePtr mat = Assets::pMat();
-    if (mat)
-        mat->setTransparent(1);
-    sMat->Image = p2tx(mat);
-    sMat->Priority = 9;
-    SpriteSurface1.Attach(sMat);
-    sMat->X = tee.x();
-    sMat->Y = tee.y();
-
-    PlaceBall();
-
-    buildWalls(requiredChild(hole, 3));
-    buildRocks(requiredChild(hole, 4));
-    buildSand(requiredChild(hole, 5));
-    buildHills(elementChild(hole, 6));
-    buildMisc(elementChild(hole, 7));
-    buildClipart(elementChild(hole, 8));
-    buildHoleText(hole);
+    HoleBuilder builder(*this);
+    try {
+        CourseDocument::readHole(hole, CourseDocument::HoleLayout::Game, builder);
+    } catch (...) {
+        // Keep one frame entry per animated object even when their build stops part way.
+        if (builder.buildingMisc)
+            myMiscPictIndex.assign(myMisc.size(), 1);
+        throw;
+    }
 
     SpriteSurface1.Update();
     if (UpdatePlayerInfo)
         UpdatePlayerInfo();
 }
 
-void PlayingField::buildWalls(const QDomElement &container)
+void PlayingField::buildWall(int i, const CourseDocument::Wall &wall)
 {
-    closeFamily(Module1::sBoards, myBoards);
-    int i = 0;
-    for (QDomElement board = container.firstChildElement(); !board.isNull(); board = board.nextSiblingElement(), ++i) {
-        auto record = std::make_shared<cboard>();
-        const QPoint start = pointOf(requiredValue(board.firstChildElement()));
-        const QPoint end = pointOf(requiredValue(board.lastChildElement()));
-        record->StartX = start.x();
-        record->StartY = start.y();
-        record->EndX = end.x();
-        record->EndY = end.y();
-        myBoards.push_back(record);
+    auto record = std::make_shared<cboard>();
+    record->StartX = wall.start.x;
+    record->StartY = wall.start.y;
+    record->EndX = wall.end.x;
+    record->EndY = wall.end.y;
+    myBoards.push_back(record);
 
-        // The bounding box widened by 6 pixels, kept to what can meet the field.
-        const QRect area = WallPicture::spriteRect(*record);
-        PicturePtr picture = Picture::create(area.width(), area.height());
-        if (!picture->isNull()) {
-            QPainter g(&picture->mutableImage());
-            DrawBoard(&g, int(myBoards.size()) - 1, area.left(), area.top());
-        }
-        Module1::sBoards.push_back(newSprite(picture, area.topLeft(), 2, -(i + 1)));
+    // The bounding box widened by 6 pixels, kept to what can meet the field.
+    const QRect area = WallPicture::spriteRect(*record);
+    PicturePtr picture = Picture::create(area.width(), area.height());
+    if (!picture->isNull()) {
+        QPainter g(&picture->mutableImage());
+        DrawBoard(&g, int(myBoards.size()) - 1, area.left(), area.top());
     }
-    attachFamily(SpriteSurface1, Module1::sBoards);
+    Module1::sBoards.push_back(newSprite(picture, area.topLeft(), 2, -(i + 1)));
 }
 
-void PlayingField::buildRocks(const QDomElement &container)
+void PlayingField::buildRock(int i, const CourseDocument::ItemRead &item)
 {
-    closeFamily(Module1::sRocks, myRocks);
-    int i = 0;
-    for (QDomElement element = container.firstChildElement(); !element.isNull();
-         element = element.nextSiblingElement(), ++i) {
-        Item item = readItem(element);
-        item.storedKind = std::min(item.storedKind, int(Module1::pStone.size()) - 1);
-        auto record = recordOf(item);
-        const PicturePtr source = tablePicture(Module1::pStone, item.storedKind);
-        PicturePtr picture = Picture::create(source->width(), source->height());
-        picture->drawPicture(*source, 0, 0);
-        myRocks.push_back(record);
-        Module1::sRocks.push_back(newSprite(picture, item.position, 2, -(i + 1)));
-    }
-    attachFamily(SpriteSurface1, Module1::sRocks);
+    auto record = recordOf(item, ObjectKinds::Family::HardHazard);
+    const PicturePtr source = tablePicture(Module1::pStone, record->Shape);
+    PicturePtr picture = Picture::create(source->width(), source->height());
+    picture->drawPicture(*source, 0, 0);
+    myRocks.push_back(record);
+    Module1::sRocks.push_back(newSprite(picture, pointOf(item.position), 2, -(i + 1)));
 }
 
-void PlayingField::buildSand(const QDomElement &container)
+void PlayingField::buildSand(int i, const CourseDocument::ItemRead &item)
 {
-    closeFamily(Module1::sSand, mySand);
-    int i = 0;
-    for (QDomElement element = container.firstChildElement(); !element.isNull();
-         element = element.nextSiblingElement(), ++i) {
-        Item item = readItem(element);
-        item.storedKind = std::min(item.storedKind, int(Module1::pSand.size()) - 1);
-        auto record = recordOf(item);
-        // The picture follows the kind as read: a kind outside the table fails
-        // here, before the record joins the list, so records and sprites stay in step.
-        PicturePtr picture = p2tx(tablePicture(Module1::pSand, item.kindRead));
-        const int priority = item.kindValue == 4.0 ? 12 : -(i + 1) - 100;
-        mySand.push_back(record);
-        Module1::sSand.push_back(newSprite(picture, item.position, 2, priority));
-    }
-    attachFamily(SpriteSurface1, Module1::sSand);
+    auto record = recordOf(item, ObjectKinds::Family::SoftHazard);
+    // The picture follows the kind as read: a kind outside the table fails
+    // here, before the record joins the list, so records and sprites stay in step.
+    PicturePtr picture = p2tx(tablePicture(Module1::pSand, item.read));
+    const int priority = item.value == double(ObjectKinds::Soft::Bush) ? 12 : -(i + 1) - 100;
+    mySand.push_back(record);
+    Module1::sSand.push_back(newSprite(picture, pointOf(item.position), 2, priority));
 }
 
-void PlayingField::buildHills(const QDomElement &container)
+void PlayingField::buildHill(int i, const CourseDocument::ItemRead &item)
 {
-    closeFamily(Module1::sHills, myHills);
-    int i = 0;
-    for (QDomElement element = container.firstChildElement(); !element.isNull();
-         element = element.nextSiblingElement(), ++i) {
-        const Item item = readItem(element);
-        auto record = recordOf(item);
-        // Every hill of one kind shares the table's picture.
-        PicturePtr picture = tablePicture(Module1::pHills, item.kindRead);
-        myHills.push_back(record);
-        Module1::sHills.push_back(newSprite(picture, item.position, 2, -(i + 1)));
-    }
-    attachFamily(SpriteSurface1, Module1::sHills);
+    auto record = recordOf(item, ObjectKinds::Family::Hill);
+    // Every hill of one kind shares the table's picture.
+    PicturePtr picture = tablePicture(Module1::pHills, item.read);
+    myHills.push_back(record);
+    Module1::sHills.push_back(newSprite(picture, pointOf(item.position), 2, -(i + 1)));
 }
 
-void PlayingField::buildMisc(const QDomElement &container)
+void PlayingField::buildMisc(int i, const CourseDocument::ItemRead &item)
 {
-    closeFamily(Module1::sMisc, myMisc);
-    try {
-        int i = 0;
-        for (QDomElement element = container.firstChildElement(); !element.isNull();
-             element = element.nextSiblingElement(), ++i) {
-            const Item item = readItem(element);
-            auto record = recordOf(item);
-            PicturePtr picture;
-            int group = 0;
-            const double type = item.kindValue;
-            if (type == 1.0 || type == 3.0) {
-                picture = cell(tablePicture(Module1::pMisc, int(type)), 40, 40); // spinner, kicker
-                group = 2;
-            } else if (type == 2.0) {
-                picture = cell(tablePicture(Module1::pMisc, 2), 100, 100); // water
-                group = 2;
-            } else if (type == 4.0) {
-                picture = cell(tablePicture(Module1::pMisc, 4), 20, 25); // gopher
-                group = 2;
-            } else if (type == 5.0) {
-                picture = cell(tablePicture(Module1::pMisc, 5), 25, 25); // in pipe
-                group = 2;
-            } else if (type == 6.0) {
-                picture = cell(tablePicture(Module1::pMisc, 6), 25, 25); // out pipe, the ball's group
-                group = 1;
-            } else if (type == 7.0) {
-                picture = cell(tablePicture(Module1::pMisc, 7), 20, 20); // laser post
-                group = 2;
-            } else if (type == 8.0) {
-                picture = cell(tablePicture(Module1::pMisc, 8), 20, 20); // laser box
-                group = 2;
-            }
-            myMisc.push_back(record);
-            Module1::sMisc.push_back(newSprite(picture, item.position, group, -(i + 1)));
-        }
-    } catch (...) {
-        // Keep one frame entry per object even when the build stops part way.
-        myMiscPictIndex.assign(myMisc.size(), 1);
-        throw;
+    using namespace ObjectKinds::Anima;
+    auto record = recordOf(item, ObjectKinds::Family::Animated);
+    PicturePtr picture;
+    int group = 0;
+    // The type test reads the Shape's number as read, fraction kept.
+    const auto is = [&](Shape type) { return item.value == double(type); };
+    if (is(Spinner) || is(Kicker)) {
+        picture = cell(tablePicture(Module1::pMisc, int(item.value)), 40, 40);
+        group = 2;
+    } else if (is(Water)) {
+        picture = cell(tablePicture(Module1::pMisc, Water), 100, 100);
+        group = 2;
+    } else if (is(Gopher)) {
+        picture = cell(tablePicture(Module1::pMisc, Gopher), 20, 25);
+        group = 2;
+    } else if (is(PipeIn)) {
+        picture = cell(tablePicture(Module1::pMisc, PipeIn), 25, 25);
+        group = 2;
+    } else if (is(PipeOut)) {
+        picture = cell(tablePicture(Module1::pMisc, PipeOut), 25, 25); // the ball's group
+        group = 1;
+    } else if (is(LaserPost)) {
+        picture = cell(tablePicture(Module1::pMisc, LaserPost), 20, 20);
+        group = 2;
+    } else if (is(LaserBox)) {
+        picture = cell(tablePicture(Module1::pMisc, LaserBox), 20, 20);
+        group = 2;
     }
+    myMisc.push_back(record);
+    Module1::sMisc.push_back(newSprite(picture, pointOf(item.position), group, -(i + 1)));
+}
 
+void PlayingField::startMisc()
+{
+    using namespace ObjectKinds::Anima;
     myMiscPictIndex.assign(Module1::sMisc.size(), 0);
     Random &random = Random::instance();
     for (size_t i = 0; i < Module1::sMisc.size(); ++i) {
         SpriteSurface1.Attach(Module1::sMisc[i]);
         switch (myMisc[i]->Shape) {
-        case 1: myMiscPictIndex[i] = random.inRange(1, 6); break;
-        case 2:
-        case 3: myMiscPictIndex[i] = random.inRange(1, 4); break;
-        case 4: myMiscPictIndex[i] = random.inRange(1, 20); break;
-        case 8: myMiscPictIndex[i] = random.inRange(1, 2); break;
+        case Spinner: myMiscPictIndex[i] = random.inRange(1, 6); break;
+        case Water:
+        case Kicker: myMiscPictIndex[i] = random.inRange(1, 4); break;
+        case Gopher: myMiscPictIndex[i] = random.inRange(1, 20); break;
+        case LaserBox: myMiscPictIndex[i] = random.inRange(1, 2); break;
         default: break;
         }
     }
 }
 
-void PlayingField::buildClipart(const QDomElement &container)
+void PlayingField::buildClipart(int i, const CourseDocument::ItemRead &item)
 {
-    closeFamily(Module1::sClipart, myClipart);
-    int i = 0;
-    for (QDomElement element = container.firstChildElement(); !element.isNull();
-         element = element.nextSiblingElement(), ++i) {
-        const Item item = readItem(element);
-        auto record = recordOf(item);
-        if (item.kindRead < 1)
-            throw HoleError("no clipart of this kind"); // entry 0 holds no picture
-        PicturePtr picture = p2tx(tablePicture(Module1::pClipart, item.kindRead));
-        myClipart.push_back(record);
-        Module1::sClipart.push_back(newSprite(picture, item.position, 2, -(i + 1)));
-    }
-    attachFamily(SpriteSurface1, Module1::sClipart);
+    auto record = recordOf(item, ObjectKinds::Family::Clipart);
+    if (item.read < ObjectKinds::firstShape(ObjectKinds::Family::Clipart))
+        throw HoleError("no clipart of this kind"); // entry 0 holds no picture
+    PicturePtr picture = p2tx(tablePicture(Module1::pClipart, item.read));
+    myClipart.push_back(record);
+    Module1::sClipart.push_back(newSprite(picture, pointOf(item.position), 2, -(i + 1)));
 }
 
-void PlayingField::buildHoleText(const QDomElement &hole)
+void PlayingField::buildHoleText(const QString &text)
 {
     if (FirstTextLoadBug && Module1::playTestHole) {
         FirstTextLoadBug = false;
@@ -458,13 +407,7 @@ void PlayingField::buildHoleText(const QDomElement &hole)
     closeSprite(sText);
     myText.clear();
 
-    // Child 9 holds the text inside three nested Text elements.
-    const QDomElement outer = elementChild(hole, 9);
-    const QDomElement middle = outer.firstChildElement();
-    const QDomElement inner = elementChild(middle, 0);
-    QString text;
-    if (inner.isNull() || !valueOf(inner, text))
-        return;
+    // The text inside the hole's three nested Text elements; none when any is missing.
     myText = text;
     if (text.trimmed().isEmpty())
         return;

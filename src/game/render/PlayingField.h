@@ -31,6 +31,7 @@
 // The ball, cup and score banner sprites and the sprite lists are Module1
 // globals (sBall, sHole, sScore, sBoards, ...).
 #include "app/Records.h"
+#include "course/CourseDocument.h"
 #include "platform/Picture.h"
 #include "platform/SpriteSurface.h"
 
@@ -137,14 +138,18 @@ public:
     std::function<void(int)> onPopupMenu2ListIndex;        // the selector's ListIndex was assigned
 
 private:
+    // The hole set-up takes the hole from the course document's reader, part
+    // by part (HoleBuilder), and builds each part as it arrives.
+    class HoleBuilder;
     void buildHole(const QDomElement &hole);
-    void buildWalls(const QDomElement &container);
-    void buildRocks(const QDomElement &container);
-    void buildSand(const QDomElement &container);
-    void buildHills(const QDomElement &container);
-    void buildMisc(const QDomElement &container);
-    void buildClipart(const QDomElement &container);
-    void buildHoleText(const QDomElement &hole);
+    void buildWall(int i, const CourseDocument::Wall &wall);
+    void buildRock(int i, const CourseDocument::ItemRead &item);
+    void buildSand(int i, const CourseDocument::ItemRead &item);
+    void buildHill(int i, const CourseDocument::ItemRead &item);
+    void buildMisc(int i, const CourseDocument::ItemRead &item);
+    void startMisc();
+    void buildClipart(int i, const CourseDocument::ItemRead &item);
+    void buildHoleText(const QString &text);
     void loadGraphics();
 
     int m_listIndex = -1;

@@ -300,6 +300,19 @@ private slots:
         QCOMPARE(Module1::sSand[0]->Image->pixel(0, 0), kindColour(1, 5));
     }
 
+    // The game reads children 6 to 9 of every hole that has them, also in a
+    // version-1 document, which the designer would read without them.
+    void versionOneDocumentKeepsLaterChildren()
+    {
+        field->LoadGraphics();
+        QVERIFY(FieldTestKit::Kit::useCourseText(readFixture(QStringLiteral("courses/old-meadow-v1.vmg"))));
+        build(2);
+        QCOMPARE(messages(), QStringList());
+        QCOMPARE(field->myHills.size(), size_t(1));
+        QCOMPARE(Module1::sHills.size(), size_t(1));
+        QCOMPARE(field->myText, QStringLiteral("ignored in version 1"));
+    }
+
     void failuresKeepListsInStep_data()
     {
         QTest::addColumn<int>("hole");
