@@ -300,6 +300,27 @@ private slots:
         verifyManagerOpen(false);
     }
 
+    // A course the party window refuses: its message, then the party window
+    // opens on the course that is loaded.
+    void playARefusedCourse()
+    {
+        QString text = QString::fromUtf8(courseBytes(QStringLiteral("Wall-less")));
+        const qsizetype walls = text.indexOf(QStringLiteral("<Boards"));
+        QVERIFY(walls > 0);
+        text.remove(walls, text.indexOf(QStringLiteral("<Rocks"), walls) - walls);
+        put(QStringLiteral("w.vmg"), QStringLiteral("text:") + text);
+        frmManageCourses *w = open();
+        select(w, 0);
+        w->PushButton7->click();
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QVERIFY(m_dialogs->messages().front().startsWith(QStringLiteral("Error loading course.\nHole 1:")));
+        frmPlayers *p = frmPlayers::existing();
+        QVERIFY(p && p->isVisible());
+        QCOMPARE(p->PopupMenu2->currentText(), QStringLiteral("Quillmere Rira-Vira Course"));
+        QCOMPARE(p->courseRow(), p->loadedCourseRow());
+        verifyManagerOpen(false);
+    }
+
     void playFileNoLongerListed()
     {
         const QString path = put(QStringLiteral("a.vmg"), QStringLiteral("course:Alpha"));
