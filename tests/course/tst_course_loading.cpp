@@ -138,7 +138,7 @@ private slots:
         const QString good = named(QStringLiteral("x"));
         const QString raised = QStringLiteral("Error in frmPlayers.LoadCourse");
         QTest::newRow("file no longer parses") << 1 << 5 << QByteArray("<VMKDeze><Holes>") << good << good << raised << 1
-                                               << "Line 1, column 17";
+                                               << "Line 1, column 16";
         QTest::newRow("file deleted") << 1 << 5 << QByteArray() << good << good << raised << 1 << "Not a file";
         QTest::newRow("empty standard text") << 4 << 5 << QByteArray() << QString() << good << raised << 1 << "Line 1";
         QTest::newRow("empty pro text") << 3 << 5 << QByteArray() << good << QString() << raised << 1 << "Line 1";
@@ -154,7 +154,7 @@ private slots:
         QTest::newRow("pro text without best score")
             << 3 << 5 << QByteArray() << good
             << QStringLiteral("<VMKDeze><CourseName>p</CourseName><Holes/><Version>2</Version></VMKDeze>")
-            << "Error using built in pro course." << 2 << "";
+            << "Error using built in pro course." << 2 << "Fewer than 18 holes";
     }
     void failureKeepsTheCurrentCourse()
     {

@@ -304,10 +304,11 @@ private slots:
     // opens on the course that is loaded.
     void playARefusedCourse()
     {
+        // Hole 1 keeps its par, cup and tee, and nothing after them.
         QString text = QString::fromUtf8(courseBytes(QStringLiteral("Wall-less")));
         const qsizetype walls = text.indexOf(QStringLiteral("<Boards"));
         QVERIFY(walls > 0);
-        text.remove(walls, text.indexOf(QStringLiteral("<Rocks"), walls) - walls);
+        text.remove(walls, text.indexOf(QStringLiteral("</Hole>"), walls) - walls);
         put(QStringLiteral("w.vmg"), QStringLiteral("text:") + text);
         frmManageCourses *w = open();
         select(w, 0);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
 #include <climits>
 
 // Pars of the fixture round: front nine 30, back nine 31.
@@ -162,7 +163,7 @@ private slots:
         ScoreCard card = startedCard(2);
         QCOMPARE(qint64(card.frontNine), front);
         QCOMPARE(qint64(card.backNine), back);
-        QCOMPARE(card.mHolePar[1], int(qBound<qint64>(INT_MIN, pars.at(0).toLongLong(), INT_MAX)));
+        QCOMPARE(card.mHolePar[1], int(std::clamp<qint64>(pars.at(0).toLongLong(), INT_MIN, INT_MAX)));
         const QString total = QString::number(front + back);
         QCOMPARE(card.Cell(0, 10), QString::number(back));
         QCOMPARE(card.Cell(0, 11), total);
