@@ -131,7 +131,7 @@ private:
         addItem(game, gameMenu, {"mnDash4ng", "-", "", true});
         QAction *quit = addItem(game, gameMenu, {"FileQuit", "E&xit", "Ctrl+Q", false, QAction::QuitRole});
         QObject::disconnect(quit, &QAction::triggered, nullptr, nullptr);
-        QObject::connect(quit, &QAction::triggered, [] { QApplication::closeAllWindows(); QApplication::quit(); });
+        QObject::connect(quit, &QAction::triggered, [] { Menus::quitApplication(); });
 
         QMenu *gameHelp = newMenu(game, "mnuHelp", QStringLiteral("Help"));
         addItem(game, gameHelp, {"mnuPlayHelp", "How to Play", "", true});
@@ -249,5 +249,11 @@ ViraWindow *frontWindow()
 }
 
 void refresh() { updateEnabled(frontWindow()); }
+
+void quitApplication()
+{
+    QApplication::closeAllWindows();
+    QApplication::quit();
+}
 
 }

@@ -45,6 +45,9 @@ void noteFront(ViraWindow *window);
 // Runs the enable rule for the window in front.
 void refresh();
 
+// What "Exit" does: every window is asked to close, then the application ends.
+void quitApplication();
+
 // Builds both bars (done on first use; start-up calls it early).
 void ensureBuilt();
 // Tears the bars down (tests).

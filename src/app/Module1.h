@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -59,7 +60,7 @@ inline QString fGameCourse;        // path of the course file being played; empt
 inline int PlayerCount = 0;
 inline int CurrentPlayer = 0;
 inline int CurrentHole = 0;
-inline int Par4Course = 0;
+inline int64_t Par4Course = 0; // the sum of the 18 pars, which may pass 32 bits
 inline bool PlayingBuiltIn = false;
 inline int BuiltInCourseNumber = 0;
 inline bool playTestHole = false;

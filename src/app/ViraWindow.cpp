@@ -101,3 +101,11 @@ bool ViraWindow::event(QEvent *event)
         m_closedForGood = true;
     return result;
 }
+
+bool ViraWindow::refuseCloseFromOutside(QCloseEvent *event)
+{
+    if (!event->spontaneous())
+        return false;
+    event->ignore();
+    return true;
+}

@@ -4,6 +4,7 @@
 // handlers by item name and has its own enable step for the menus.
 #include "app/Menus.h"
 
+#include <QCloseEvent>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -50,6 +51,10 @@ protected:
     void setContentSize(int width, int height);
 
     bool event(QEvent *event) override;
+    // For a window without a close box: a close asked of the window manager
+    // (Alt+F4, a taskbar's close) is refused and true is returned; a close by
+    // the program itself (its buttons, menus, quitting) is left to go on.
+    static bool refuseCloseFromOutside(QCloseEvent *event);
 
 private:
     std::optional<Menus::Bar> m_bar;

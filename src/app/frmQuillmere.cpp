@@ -5,6 +5,7 @@
 #include "app/WindowRegistry.h"
 #include "assets/Assets.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
@@ -144,6 +145,17 @@ void frmQuillmere::BevelButton2_Action()
 {
     if (WindowRegistry::show(QStringLiteral("frmManageCourses")))
         close();
+}
+
+void frmQuillmere::closeEvent(QCloseEvent *event)
+{
+    // No close box: a close asked of the window manager ends the game, as
+    // "Exit" does, once this close is over.
+    if (refuseCloseFromOutside(event)) {
+        QTimer::singleShot(0, qApp, [] { Menus::quitApplication(); });
+        return;
+    }
+    ViraWindow::closeEvent(event);
 }
 
 void frmQuillmere::Timer1_Action()

@@ -35,6 +35,9 @@ public:
     QTimer *Timer1 = nullptr;
     QWidget *Canvas1 = nullptr;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void Layout();
     void _CreateControls0();

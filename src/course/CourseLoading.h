@@ -26,6 +26,7 @@ BuiltInCourseTexts builtInCourseTexts();
 // "Error in frmPlayers.LoadCourse" (icon 1). A document that parses but is
 // no playable course shows the row's own message (icon 2): "Error loading
 // course.", "Error using built in pro course." or "Error using built in
-// course.". True when the course was loaded.
+// course.". Either message says on a second line what was wrong, when that
+// is known. True when the course was loaded.
 bool LoadCourse(int row, int rowCount, const QStringList &files,
                 const BuiltInCourseTexts &texts = builtInCourseTexts());

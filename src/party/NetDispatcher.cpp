@@ -59,7 +59,7 @@ NetDispatcher::Outcome NetDispatcher::client(const QByteArray &raw)
         QDomDocument course;
         QString why;
         if (!NetProtocol::decodeCourse(fields.value(0), course, &why)) {
-            m_machine.courseRefused(why);
+            m_machine.courseRefused(NetMachine::CourseRefusal::Unreadable, why);
             return Outcome::Lost;
         }
         m_courseTaken = true;
@@ -72,7 +72,7 @@ NetDispatcher::Outcome NetDispatcher::client(const QByteArray &raw)
         // The host sends its course before anything else: a start without
         // one leaves nothing to play.
         if (!m_courseTaken) {
-            m_machine.courseRefused(QStringLiteral("the host sent no course"));
+            m_machine.courseRefused(NetMachine::CourseRefusal::NoneSent, QStringLiteral("the host sent no course"));
             return Outcome::Lost;
         }
         if (!m_machine.startTheGame())

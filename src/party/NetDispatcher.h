@@ -55,8 +55,14 @@ public:
     virtual void countStroke() = 0;
     // A course that decoded, parsed and has the course structure.
     virtual void takeCourse(const QDomDocument &course) = 0;
-    // The host's course could not be used; `why` says what was wrong.
-    virtual void courseRefused(const QString &why) = 0;
+    // The host's course cannot be played here; `why` says what was wrong.
+    // The line is then treated as a lost connection: the machine notes the
+    // refusal here and tells it once the connection is dropped.
+    enum class CourseRefusal {
+        NoneSent,   // the round started before any course came
+        Unreadable, // the course sent could not be read
+    };
+    virtual void courseRefused(CourseRefusal refusal, const QString &why) = 0;
     // The golfer in the address pose (when not in it already).
     virtual void addressPose() = 0;
 

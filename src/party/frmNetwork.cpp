@@ -7,10 +7,12 @@
 #include "platform/Dialogs.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -64,10 +66,12 @@ public:
     void setCurrentPlayer(int player) override { NetworkTurns::currentPlayer(*game(), player); }
     void countStroke() override { NetworkTurns::countStroke(*game()); }
     void takeCourse(const QDomDocument &course) override { Module1::xmlCourse = course; }
-    void courseRefused(const QString &) override
+    void courseRefused(CourseRefusal refusal, const QString &) override
     {
-        Module1::ShowMessageBox(
-            QStringLiteral("The course sent by the host could not be read. This machine cannot join the game."), 2);
+        net.m_courseRefusal =
+            refusal == CourseRefusal::NoneSent
+                ? QStringLiteral("The host started the game without sending its course. This machine cannot join the game.")
+                : QStringLiteral("The course sent by the host could not be read. This machine cannot join the game.");
     }
     void addressPose() override { NetworkTurns::addressPose(*game()); }
 
@@ -508,6 +512,7 @@ bool frmNetwork::pumpClient(const QPointer<frmNetwork> &self)
         if (outcome == NetDispatcher::Outcome::Lost) {
             abandonClient();
             clientDropped();
+            tellCourseRefusal();
         }
         return alive(self);
     }
@@ -583,6 +588,17 @@ void frmNetwork::clientDropped()
         return;
     }
     roundDropped();
+}
+
+void frmNetwork::tellCourseRefusal()
+{
+    if (m_courseRefusal.isEmpty())
+        return;
+    const QString message = std::exchange(m_courseRefusal, QString());
+    // The connection is closed and the set-up dropped already, so the host
+    // sees the drop at once. The message comes from the event loop, not from
+    // inside the pump, which would stand still while it is open.
+    QTimer::singleShot(0, qApp, [message] { Module1::ShowMessageBox(message, 2); });
 }
 
 void frmNetwork::slotDropped(int k)

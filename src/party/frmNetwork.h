@@ -138,6 +138,8 @@ private:
     void clientDropped();
     void slotDropped(int k);
     void roundDropped();
+    // Tells the refusal of the host's course noted while a line was handled.
+    void tellCourseRefusal();
 
     std::unique_ptr<Machine> m_machine;
     NetDispatcher m_dispatcher;
@@ -146,4 +148,5 @@ private:
     int m_hostCount = 0; // golfers the host waits for; 0 when not hosting
     bool m_pumping = false;
     bool m_closed = false;
+    QString m_courseRefusal; // a refused course's message, told after the drop
 };

@@ -531,6 +531,10 @@ void frmPlayers::Event_Close()
 
 void frmPlayers::closeEvent(QCloseEvent *event)
 {
+    // No close box: the window is left through its buttons and menus, by
+    // the start of a round or by quitting.
+    if (refuseCloseFromOutside(event))
+        return;
     if (!m_closed) {
         m_closed = true;
         Event_Close();
@@ -634,8 +638,18 @@ void frmPlayers::StaticText5_MouseUp()
 
 void frmPlayers::LoadCourse()
 {
-    if (::LoadCourse(PopupMenu2->currentIndex(), PopupMenu2->count(), fVMG))
-        m_courseLoaded = true;
+    const int row = PopupMenu2->currentIndex();
+    if (::LoadCourse(row, PopupMenu2->count(), fVMG)) {
+        m_loadedRow = row;
+        return;
+    }
+    // The pop-up names the course a round would be played on: back to the
+    // row of the loaded course, which is not loaded again. With none loaded
+    // it stays, and "Play" says that no course is loaded.
+    if (m_loadedRow >= 0 && m_loadedRow < PopupMenu2->count()) {
+        const QSignalBlocker block(PopupMenu2);
+        PopupMenu2->setCurrentIndex(m_loadedRow);
+    }
 }
 
 bool frmPlayers::setCourseRow(int row)
@@ -684,7 +698,7 @@ void frmPlayers::PushButton1_Action()
     const bool join = network && CheckBox1->isChecked();
     // A joining machine plays the host's course; every other start needs the
     // course this window loaded, never one left over from an earlier round.
-    if (!join && !m_courseLoaded) {
+    if (!join && !courseLoaded()) {
         Module1::ShowMessageBox(QStringLiteral("No course is loaded. Please choose a course to play."), 0);
         return;
     }

@@ -106,7 +106,8 @@ public:
     void LoadCourse();
     void PopupMenu2_Change() { LoadCourse(); }
     // Selects row `row` of the course pop-up and loads it (also when it was
-    // already selected). Out of range: nothing happens, false.
+    // already selected); a course that does not load leaves the pop-up on
+    // the loaded course's row. Out of range: nothing happens, false.
     bool setCourseRow(int row);
     int courseRow() const;
     // Selects the row whose file is `path` (the same file, however the path
@@ -116,7 +117,9 @@ public:
     int courseRowOfFile(const QString &path) const;
     // True once this window has loaded a course (a failed load keeps the
     // last one it loaded; a course of an earlier round does not count).
-    bool courseLoaded() const { return m_courseLoaded; }
+    bool courseLoaded() const { return m_loadedRow >= 0; }
+    // The row of the course this window loaded last, or -1.
+    int loadedCourseRow() const { return m_loadedRow; }
 
     // ---- Buttons and menus ---------------------------------------------------------------------------
     void PushButton1_Action(); // Play, Host or Join
@@ -186,6 +189,6 @@ private:
     void applyRows(const PartyRules::ModeState &state);
 
     PartyRules::Mode m_mode = PartyRules::Mode::Vira;
-    bool m_courseLoaded = false;
+    int m_loadedRow = -1;
     bool m_closed = false;
 };

@@ -138,4 +138,12 @@ void frmAbout::Event_Open()
 
 void frmAbout::PushButton1_Action() { close(); }
 
+void frmAbout::closeEvent(QCloseEvent *event)
+{
+    // No close box: "Close" (Return or Escape) is the way out.
+    if (refuseCloseFromOutside(event))
+        return;
+    ViraWindow::closeEvent(event);
+}
+
 void frmAbout::EnableMenuItems() { update(); }

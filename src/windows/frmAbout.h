@@ -43,4 +43,7 @@ public:
     LinkLabel *StaticText5 = nullptr;
     LinkLabel *StaticText11 = nullptr;
     QPushButton *PushButton1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 };

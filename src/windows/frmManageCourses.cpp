@@ -147,10 +147,8 @@ bool frmManageCourses::eventFilter(QObject *watched, QEvent *event)
 
 void frmManageCourses::closeEvent(QCloseEvent *event)
 {
-    if (event->spontaneous()) {
-        event->ignore();
+    if (refuseCloseFromOutside(event))
         return;
-    }
     ViraWindow::closeEvent(event);
 }
 

@@ -405,6 +405,23 @@ private slots:
         frmQuillmere::existing()->BevelButton2->click();
         QVERIFY(!frmQuillmere::existing() || !frmQuillmere::existing()->isVisible());
     }
+
+    // The hub has no close box either: a close asked of the window manager
+    // does what "Exit" does, closing every window. (Last: it asks the
+    // application to quit.)
+    void hubCloseFromTheWindowManagerQuits()
+    {
+        App::Event_Open();
+        QPointer<frmQuillmere> hub = frmQuillmere::existing();
+        QVERIFY(hub);
+        QWidget other;
+        other.show();
+        QVERIFY(!closeFromWindowManager(hub));
+        QVERIFY(hub->isVisible()); // not closed by the event itself ...
+        QTRY_VERIFY(!other.isVisible()); // ... but by the quit after it
+        QTRY_VERIFY(hub.isNull() || !hub->isVisible());
+        QVERIFY(!frmQuillmere::existing());
+    }
 };
 
 QTEST_MAIN(TestStartup)

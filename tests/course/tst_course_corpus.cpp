@@ -100,7 +100,7 @@ private slots:
             QCOMPARE(int(report.messages.count(designerMessage)), designerMessages);
         for (const QString &m : report.messages)
             QVERIFY2(m.startsWith(QStringLiteral("Error in ExtractHole")) || m.startsWith(QStringLiteral("Error using built in"))
-                         || m == QStringLiteral("Error in frmPlayers.LoadCourse"),
+                         || m.section(u'\n', 0, 0) == QStringLiteral("Error in frmPlayers.LoadCourse"),
                      qPrintable(m));
 
         // Loading the file for play: the message its failure names, and the
@@ -111,7 +111,10 @@ private slots:
         QVERIFY(LoadCourse(1, 2, {}, {[] { return CourseDocument::newCourseText(); }, {}}));
         const QDomDocument current = Module1::xmlCourse;
         QCOMPARE(LoadCourse(0, 3, {path}), playMessage.isEmpty());
-        QCOMPARE(dialogs.messages(), playMessage.isEmpty() ? QStringList() : QStringList {playMessage});
+        QStringList firstLines;
+        for (const QString &m : dialogs.messages())
+            firstLines << m.section(u'\n', 0, 0);
+        QCOMPARE(firstLines, playMessage.isEmpty() ? QStringList() : QStringList {playMessage});
         if (!playMessage.isEmpty()) {
             QVERIFY(Module1::xmlCourse == current);
             QVERIFY(Module1::PlayingBuiltIn);

@@ -134,21 +134,27 @@ private slots:
         QTest::addColumn<QString>("proText");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("reason"); // the second line; empty when there is none
         const QString good = named(QStringLiteral("x"));
         const QString raised = QStringLiteral("Error in frmPlayers.LoadCourse");
-        QTest::newRow("file no longer parses") << 1 << 5 << QByteArray("<VMKDeze><Holes>") << good << good << raised << 1;
-        QTest::newRow("file deleted") << 1 << 5 << QByteArray() << good << good << raised << 1;
-        QTest::newRow("empty standard text") << 4 << 5 << QByteArray() << QString() << good << raised << 1;
-        QTest::newRow("empty pro text") << 3 << 5 << QByteArray() << good << QString() << raised << 1;
-        QTest::newRow("no row") << -1 << 5 << QByteArray() << good << good << raised << 1;
-        QTest::newRow("row past the files") << 3 << 6 << QByteArray() << good << good << raised << 1;
-        QTest::newRow("file of 17 holes") << 1 << 5 << course({}, 17).toUtf8() << good << good << "Error loading course." << 2;
+        QTest::newRow("file no longer parses") << 1 << 5 << QByteArray("<VMKDeze><Holes>") << good << good << raised << 1
+                                               << "Line 1, column 16";
+        QTest::newRow("file deleted") << 1 << 5 << QByteArray() << good << good << raised << 1 << "Not a file";
+        QTest::newRow("empty standard text") << 4 << 5 << QByteArray() << QString() << good << raised << 1 << "Line 1";
+        QTest::newRow("empty pro text") << 3 << 5 << QByteArray() << good << QString() << raised << 1 << "Line 1";
+        QTest::newRow("no row") << -1 << 5 << QByteArray() << good << good << raised << 1 << "";
+        QTest::newRow("row past the files") << 3 << 6 << QByteArray() << good << good << raised << 1 << "";
+        QTest::newRow("file of 17 holes") << 1 << 5 << course({}, 17).toUtf8() << good << good << "Error loading course." << 2
+                                          << "Fewer than 18 holes";
+        QTest::newRow("file with a hole lacking its walls")
+            << 1 << 5 << course({emptyHoleV2(), hole("3", "10,10", "400,300", "")}).toUtf8() << good << good
+            << "Error loading course." << 2 << "Hole 2: Hole has no child 3";
         QTest::newRow("standard text of 17 holes")
-            << 4 << 5 << QByteArray() << course({}, 17) << good << "Error using built in course." << 2;
+            << 4 << 5 << QByteArray() << course({}, 17) << good << "Error using built in course." << 2 << "Fewer than 18 holes";
         QTest::newRow("pro text without best score")
             << 3 << 5 << QByteArray() << good
             << QStringLiteral("<VMKDeze><CourseName>p</CourseName><Holes/><Version>2</Version></VMKDeze>")
-            << "Error using built in pro course." << 2;
+            << "Error using built in pro course." << 2 << "Fewer than 18 holes";
     }
     void failureKeepsTheCurrentCourse()
     {
@@ -159,6 +165,7 @@ private slots:
         QFETCH(QString, proText);
         QFETCH(QString, message);
         QFETCH(int, icon);
+        QFETCH(QString, reason);
         QVERIFY(LoadCourse(0, 5, files, texts()));
         const Round before;
         if (fileContent.isEmpty())
@@ -166,7 +173,14 @@ private slots:
         else
             QVERIFY(writeAll(files.at(1), fileContent));
         QVERIFY(!LoadCourse(row, rowCount, files, texts(standardText, proText)));
-        QCOMPARE(dialogs->messages(), QStringList {message});
+        QCOMPARE(int(dialogs->requests.size()), 1);
+        // The message, and under it what was wrong when that is known.
+        const QStringList lines = dialogs->requests.front().message.split(u'\n');
+        QCOMPARE(lines.first(), message);
+        if (reason.isEmpty())
+            QCOMPARE(lines.size() > 1 ? lines.at(1) : QString(), QString());
+        else
+            QVERIFY2(lines.size() == 2 && lines.at(1).startsWith(reason), qPrintable(lines.join(u'|')));
         QCOMPARE(dialogs->requests.front().icon, icon);
         QCOMPARE(dialogs->requests.front().actionCaption, QStringLiteral("Close Message"));
         QVERIFY(before.unchanged());

@@ -103,7 +103,10 @@ struct NetModelMachine : NetMachine
             faults << QStringLiteral("a course without the course structure was taken");
         calls << QStringLiteral("course");
     }
-    void courseRefused(const QString &) override { calls << QStringLiteral("refused"); }
+    void courseRefused(CourseRefusal refusal, const QString &) override
+    {
+        calls << (refusal == CourseRefusal::NoneSent ? QStringLiteral("no course") : QStringLiteral("refused"));
+    }
     void addressPose() override
     {
         expectRound("pose");

@@ -279,7 +279,7 @@ private slots:
         QTest::newRow("start after the course") << "client" << "setup,course" << L {wire("StartTheGame|")}
                                                 << S {"handled"} << S {"start"};
         QTest::newRow("start without a course") << "client" << "setup" << L {wire("StartTheGame|")} << S {"lost"}
-                                                << S {"refused"};
+                                                << S {"no course"};
         QTest::newRow("start twice") << "client" << "setup,course" << L {wire("StartTheGame|"), wire("StartTheGame|")}
                                      << S {"handled", "dropped"} << S {"start"};
 

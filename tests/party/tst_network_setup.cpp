@@ -94,6 +94,20 @@ private:
         return w;
     }
 
+    // The party window joining `address` as `name`.
+    static frmPlayers *join(Home &home, const QString &address, const QString &name)
+    {
+        useLoopback();
+        frmPlayers *w = home.open();
+        if (!w)
+            return nullptr;
+        w->BevelButton3->click();
+        w->EditField2->setText(address);
+        w->EditField1[1]->setText(name);
+        w->PushButton1->click();
+        return w;
+    }
+
 private slots:
     void cleanup()
     {
@@ -241,16 +255,11 @@ private slots:
     void aJoinerTriesThePortsInTurnAndRefusesABrokenCourse()
     {
         Home home;
-        useLoopback();
         // Port 2002 refuses; the host listens on 2003.
         QTcpServer fakeHost;
         QVERIFY(fakeHost.listen(QHostAddress(QHostAddress::LocalHost), 2003));
-        frmPlayers *w = home.open();
+        frmPlayers *w = join(home, QStringLiteral(" 127.0.0.1 "), QStringLiteral("Eve"));
         QVERIFY(w);
-        w->BevelButton3->click();
-        w->EditField2->setText(QStringLiteral(" 127.0.0.1 "));
-        w->EditField1[1]->setText(QStringLiteral("Eve"));
-        w->PushButton1->click();
         QVERIFY(w->isWaiting());
         QTRY_VERIFY(fakeHost.hasPendingConnections());
         QCOMPARE(frmNetwork::existing()->myPort, 2003);
@@ -262,8 +271,8 @@ private slots:
         // A course that is not Base64: told, the connection closed, idle again.
         joiner.send("CourseData|<VMKDeze/>|");
         QTRY_COMPARE(joiner.socket->state(), QAbstractSocket::UnconnectedState);
-        QCOMPARE(messages(home), QStringList {QStringLiteral("2 The course sent by the host could not be read. "
-                                                             "This machine cannot join the game.")});
+        QTRY_COMPARE(messages(home), QStringList {QStringLiteral("2 The course sent by the host could not be read. "
+                                                                 "This machine cannot join the game.")});
         QVERIFY(!w->isWaiting());
         QVERIFY(w->Canvas3[1]->isHidden());
         QTest::qWait(frmNetwork::RetryPeriodMs * 2);
@@ -281,6 +290,51 @@ private slots:
         }
         QVERIFY(w->Canvas3[1]->isHidden());
         QCOMPARE(messages(home).size(), 1);
+    }
+
+    // A joining machine that refuses the host's course closes the connection
+    // and drops its set-up before it says why: the host sees the drop while
+    // the message is still open.
+    void aRefusedCourseIsDroppedBeforeTheMessage_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a course that cannot be read")
+            << QByteArray("CourseData|<VMKDeze/>|")
+            << "The course sent by the host could not be read. This machine cannot join the game.";
+        QTest::newRow("the start before any course")
+            << QByteArray("StartTheGame|")
+            << "The host started the game without sending its course. This machine cannot join the game.";
+    }
+
+    void aRefusedCourseIsDroppedBeforeTheMessage()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, message);
+        Home home;
+        QTcpServer fakeHost;
+        QVERIFY(fakeHost.listen(QHostAddress(QHostAddress::LocalHost), 2002));
+        frmPlayers *w = join(home, QStringLiteral("127.0.0.1"), QStringLiteral("Eve"));
+        QVERIFY(w);
+        QTRY_VERIFY(fakeHost.hasPendingConnections());
+        Peer hostSide(fakeHost.nextPendingConnection());
+        hostSide.socket->setParent(nullptr);
+        QTRY_VERIFY(!w->Canvas3[1]->isHidden());
+
+        // The message is held open until the host has seen the connection go.
+        bool waitingWhileShown = true;
+        bool droppedWhileShown = false;
+        home.dialogs.onAsk = [&](const DialogRequest &) {
+            waitingWhileShown = w->isWaiting();
+            droppedWhileShown = QTest::qWaitFor(
+                [&] { return hostSide.socket->state() == QAbstractSocket::UnconnectedState; }, 5000);
+        };
+        hostSide.send(line);
+        QTRY_COMPARE(messages(home), QStringList {QStringLiteral("2 ") + message});
+        home.dialogs.onAsk = nullptr;
+        QVERIFY(!waitingWhileShown);
+        QVERIFY(droppedWhileShown);
+        QVERIFY(w->Canvas3[1]->isHidden());
     }
 };
 

@@ -38,7 +38,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->PopupMenu2->count(), 2);
         QVERIFY(!w->courseLoaded());
-        QVERIFY(home.dialogs.messages().contains(QStringLiteral("Error in frmPlayers.LoadCourse")));
+        QVERIFY(home.dialogs.messages().join(u'\n').contains(QStringLiteral("Error in frmPlayers.LoadCourse")));
         home.dialogs.clear();
 
         if (host)

@@ -4,6 +4,8 @@
 // round at one machine with the chosen names and colours.
 #include "PartyTestKit.h"
 
+#include "../course/CourseTestKit.h"
+
 #include "game/play/frmGame.h"
 
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 using namespace PartyTestKit;
@@ -333,6 +336,85 @@ private slots:
         QCOMPARE(w->courseRowOfFile(charlie), 1);
         QVERIFY(!w->selectCourseFile(home.coursesDir + QStringLiteral("/broken.vmg")));
         QCOMPARE(w->courseRow(), 0);
+    }
+
+    // A course that does not load is not left showing: the pop-up goes back
+    // to the course that is loaded, without loading it again, and "Play"
+    // plays that one.
+    void aCourseThatFailsToLoadIsNotShown_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message"); // its first line
+        QTest::addColumn<int>("icon");
+        QTest::newRow("a hole without its walls, chosen") << "chosen" << "Error loading course." << 2;
+        QTest::newRow("no longer parses, chosen") << "broken since" << "Error in frmPlayers.LoadCourse" << 1;
+        QTest::newRow("a hole without its walls, last played") << "last played" << "Error loading course." << 2;
+    }
+
+    void aCourseThatFailsToLoadIsNotShown()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        Home home;
+        home.addCourse(QStringLiteral("alpha.vmg"), QStringLiteral("Alpha Links"));
+        using namespace CourseTestKit;
+        const QString wallless = course({emptyHoleV2(), emptyHoleV2(), hole("3", "10,10", "400,300", "")});
+        const QString bad = home.addFile(QStringLiteral("bad.vmg"), wallless.toUtf8());
+        if (how == QLatin1String("last played"))
+            home.store("Course", "LastPlayed", "1");
+
+        frmPlayers *w = home.open();
+        QVERIFY(w);
+        QCOMPARE(courseRows(w), QStringList({"Alpha Links", "Test Links", "Quillmere Rira-Vira Pro",
+                                             "Quillmere Rira-Vira Course"}));
+        if (how != QLatin1String("last played")) {
+            QVERIFY(home.dialogs.requests.empty());
+            QVERIFY(w->setCourseRow(0));
+            QCOMPARE(CourseDocument::courseName(Module1::xmlCourse), QStringLiteral("Alpha Links"));
+            if (how == QLatin1String("broken since"))
+                QVERIFY(home.addFile(QStringLiteral("bad.vmg"), "<VMKDeze><CourseName>Half") == bad);
+            const QDomDocument loaded = Module1::xmlCourse;
+            QSignalSpy changes(w->PopupMenu2, &QComboBox::currentIndexChanged);
+            w->PopupMenu2->setCurrentIndex(1); // as the player chooses it
+            QCOMPARE(changes.count(), 1);      // the way back runs no change handler
+            QVERIFY(Module1::xmlCourse == loaded); // ... and loads nothing again
+        }
+        QCOMPARE(int(home.dialogs.requests.size()), 1);
+        QCOMPARE(home.dialogs.requests.front().message.section(u'\n', 0, 0), message);
+        QCOMPARE(home.dialogs.requests.front().icon, icon);
+        if (icon == 2) // the reason under the message: which hole, what is missing
+            QVERIFY(home.dialogs.requests.front().message.section(u'\n', 1).startsWith(QStringLiteral("Hole 3:")));
+
+        const int loadedRow = how == QLatin1String("last played") ? 3 : 0;
+        QCOMPARE(w->courseRow(), loadedRow);
+        QCOMPARE(w->loadedCourseRow(), loadedRow);
+        QCOMPARE(CourseDocument::courseName(Module1::xmlCourse), w->PopupMenu2->currentText());
+
+        // "Play" plays the course the pop-up shows; the party keeps it.
+        w->PushButton1->click();
+        QCOMPARE(int(home.dialogs.requests.size()), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!frmPlayers::existing());
+        QCOMPARE(frmGame::existing()->windowTitle(), CourseDocument::courseName(Module1::xmlCourse));
+        QCOMPARE(home.stored("Course", "LastPlayed"), QString::number(loadedRow));
+    }
+
+    // No close box: the window manager's close is refused (nothing saved);
+    // a close by the program goes on.
+    void refusesTheWindowManagersClose()
+    {
+        Home home;
+        frmPlayers *w = home.open();
+        QVERIFY(w);
+        w->PopupMenu1->setCurrentIndex(1);
+        QVERIFY(!closeFromWindowManager(w));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(frmPlayers::existing(), w);
+        QVERIFY(home.stored("Party", "Players").isNull());
+        Home::close();
+        QVERIFY(!frmPlayers::existing());
+        QCOMPARE(home.stored("Party", "Players"), QStringLiteral("1"));
     }
 
     // ---- Network set-up ------------------------------------------------------------------------

@@ -1,7 +1,10 @@
 #include "support/TestSupport.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QWidget>
+#include <QtTest>
 
 TempFolders::TempFolders(bool ownResources)
 {
@@ -34,4 +37,14 @@ QString readFixture(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+bool closeFromWindowManager(QWidget *window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    // Straight to the window: sending it through the application would
+    // clear the spontaneous mark.
+    static_cast<QObject *>(window)->event(&close);
+    return close.isAccepted();
 }

@@ -23,4 +23,9 @@ private:
 };
 
 QString fixturePath(const QString &name);
+
+class QWidget;
+// Asks `window` to close as the window manager does (its close button,
+// Alt+F4, a taskbar); true when the window took the close.
+bool closeFromWindowManager(QWidget *window);
 QString readFixture(const QString &name);

@@ -300,6 +300,28 @@ private slots:
         verifyManagerOpen(false);
     }
 
+    // A course the party window refuses: its message, then the party window
+    // opens on the course that is loaded.
+    void playARefusedCourse()
+    {
+        // Hole 1 keeps its par, cup and tee, and nothing after them.
+        QString text = QString::fromUtf8(courseBytes(QStringLiteral("Wall-less")));
+        const qsizetype walls = text.indexOf(QStringLiteral("<Boards"));
+        QVERIFY(walls > 0);
+        text.remove(walls, text.indexOf(QStringLiteral("</Hole>"), walls) - walls);
+        put(QStringLiteral("w.vmg"), QStringLiteral("text:") + text);
+        frmManageCourses *w = open();
+        select(w, 0);
+        w->PushButton7->click();
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QVERIFY(m_dialogs->messages().front().startsWith(QStringLiteral("Error loading course.\nHole 1:")));
+        frmPlayers *p = frmPlayers::existing();
+        QVERIFY(p && p->isVisible());
+        QCOMPARE(p->PopupMenu2->currentText(), QStringLiteral("Quillmere Rira-Vira Course"));
+        QCOMPARE(p->courseRow(), p->loadedCourseRow());
+        verifyManagerOpen(false);
+    }
+
     void playFileNoLongerListed()
     {
         const QString path = put(QStringLiteral("a.vmg"), QStringLiteral("course:Alpha"));

@@ -441,6 +441,20 @@ private slots:
         QVERIFY(!frmAbout::existing());
     }
 
+    // No close box: the window manager's close is refused, "Close" closes.
+    void aboutRefusesTheWindowManagersClose()
+    {
+        frmAbout::Show();
+        frmAbout *about = frmAbout::existing();
+        QVERIFY(!closeFromWindowManager(about));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(frmAbout::existing(), about);
+        QVERIFY(about->isVisible());
+        about->PushButton1->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!frmAbout::existing());
+    }
+
     void linkAddresses_data()
     {
         QTest::addColumn<QString>("text");

@@ -3,6 +3,7 @@
 #include "assets/Assets.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace ScoreBanner {
 
@@ -33,8 +34,11 @@ PicturePtr resultPicture(Result result)
 
 } // namespace
 
-Choice choose(int s, int p)
+Choice choose(int s, int par)
 {
+    // Par and its neighbours in 64 bits: a par at the edge of 32 bits has
+    // neighbours beyond it, which no stroke count matches.
+    const int64_t p = par;
     if (s < 10) {
         if (s == 1) {
             Choice choice = picture(Result::HoleInOne, {100, 0}, Cheer::Applause, true);

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString number(int value) { return QString::number(value); }
+QString number(int64_t value) { return QString::number(qint64(value)); }
 
 const cPlayer &golfer(int player)
 {
@@ -69,19 +69,18 @@ void ScoreCard::createScoreCard()
         const QString par = parText(h);
         Row &parRow = row(0);
         parRow.text[size_t(h)] = par;
-        frontNine += Numbers::toInt32(par);
+        mHolePar[size_t(h)] = Numbers::toInt32(par);
+        frontNine += mHolePar[size_t(h)];
         centred[size_t(h)] = true;
         parRow.bold[size_t(h)] = true;
-        mHolePar[size_t(h)] = Numbers::toInt32(par);
     }
     row(0).bold[10] = true;
     row(0).bold[11] = true;
 
     backNine = 0;
     for (int h = 10; h <= 18; ++h) {
-        const QString par = parText(h);
-        backNine += Numbers::toInt32(par);
-        mHolePar[size_t(h)] = Numbers::toInt32(par);
+        mHolePar[size_t(h)] = Numbers::toInt32(parText(h));
+        backNine += mHolePar[size_t(h)];
     }
     centred[10] = true;
     centred[11] = true;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -37,9 +38,11 @@ public:
     std::array<bool, ColumnCount> centred {};
 
     // ---- Par caches, filled by CreateScoreCard ------------------------------
+    // Each hole's par is read into 32 bits (saturated); the nines and the
+    // course's par are summed in 64 bits, so that huge pars never wrap.
     std::array<int, 19> mHolePar {}; // 1 to 18 used
-    int frontNine = 0;
-    int backNine = 0;
+    int64_t frontNine = 0;
+    int64_t backNine = 0;
 
     int ListCount() const { return int(rows.size()); }
     QString Cell(int row, int column) const;

@@ -195,6 +195,9 @@ void frmFinalScore::Event_Close()
 
 void frmFinalScore::closeEvent(QCloseEvent *event)
 {
+    // No close box: the window is left through its button or by quitting.
+    if (refuseCloseFromOutside(event))
+        return;
     if (!m_closed) {
         m_closed = true;
         Event_Close();

@@ -303,6 +303,10 @@ void frmGame::Event_Close() { CloseMovieHolder(); }
 
 void frmGame::closeEvent(QCloseEvent *event)
 {
+    // No close box: a round is left only through the game's menus or by
+    // quitting, never lost to a close asked of the window manager.
+    if (refuseCloseFromOutside(event))
+        return;
     if (!m_closed) {
         m_closed = true;
         Event_Close();

@@ -161,8 +161,8 @@ public:
     int64_t &MiscObjectTimer = motion.MiscObjectTimer;
     // Kept by the score card:
     std::array<int, 19> &mHolePar = scoreCard.mHolePar;
-    int &frontNine = scoreCard.frontNine;
-    int &backNine = scoreCard.backNine;
+    int64_t &frontNine = scoreCard.frontNine;
+    int64_t &backNine = scoreCard.backNine;
     // The window's own:
     int DownX = 0;
     int DownY = 0;

@@ -255,6 +255,47 @@ private slots:
         QVERIFY(!finalScore->networkRound());
     }
 
+    // Neither window has a close box: a close asked of the window manager
+    // mid-round is refused and the round goes on; the final score stays up
+    // until its own button.
+    void closesFromTheWindowManagerAreRefused()
+    {
+        w->show();
+        startRound(2, 18);
+        Module1::gPlayers[1]->AddStroke(18);
+        QVERIFY(!closeFromWindowManager(w));
+        QVERIFY(w->isVisible());
+        QCOMPARE(Module1::CurrentHole, 18);
+        QVERIFY(attached(Module1::sBall));
+        QVERIFY(w->SpriteSurface1Enabled());
+        QCOMPARE(Module1::gPlayers[1]->GetHoleScore(18), 1);
+
+        Module1::CurrentPlayer = 2;
+        w->cBallButton1->Push();
+        frmFinalScore *finalScore = frmFinalScore::existing();
+        QVERIFY(finalScore);
+        QVERIFY(!closeFromWindowManager(finalScore));
+        QVERIFY(Module1::gFinalScoreIsUp);
+        QCOMPARE(frmFinalScore::existing(), finalScore);
+    }
+
+    // The course's par of the final score is summed in 64 bits.
+    void hugeParsReachTheFinalScore()
+    {
+        QString text = readFixture(QStringLiteral("play/round.vmg"));
+        text.replace(text.indexOf(QStringLiteral("<Par>3</Par>")), 12, QStringLiteral("<Par>2147483647</Par>"));
+        QVERIFY(FieldTestKit::Kit::useCourseText(text));
+        w->show();
+        startRound(1, 18);
+        Module1::gPlayers[1]->AddStroke(18);
+        w->cBallButton1->Push();
+
+        QCOMPARE(qint64(Module1::Par4Course), qint64(2147483647) + 58);
+        frmFinalScore *finalScore = frmFinalScore::existing();
+        QVERIFY(finalScore);
+        QCOMPARE(finalScore->StaticText2->text(), QStringLiteral("2147483705"));
+    }
+
     void finalScoreKnowsANetworkRoundAfterTheCleanUp()
     {
         // A joining machine: the clean-up closes the network window, which

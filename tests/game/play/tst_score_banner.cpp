@@ -5,6 +5,7 @@
 #include "PuttTestKit.h"
 
 #include <QtTest>
+#include <climits>
 
 using PuttTestKit::digitColour;
 using PuttTestKit::writeBannerArt;
@@ -47,6 +48,11 @@ private slots:
         row("10 on par 12", 10, 12, Result::Strokes, {192, 0}, Cheer::None, false, {1, 0});
         row("99 on par 3", 99, 3, Result::Strokes, {192, 0}, Cheer::None, false, {9, 9});
         row("100 on par 3: first and last digit", 100, 3, Result::Strokes, {192, 0}, Cheer::None, false, {1, 0});
+        // Pars at the ends of 32 bits have no neighbours a stroke count could match.
+        row("9 on the highest par", 9, INT_MAX, Result::Strokes, {177, 0}, Cheer::None, false, {9});
+        row("12 on the highest par", 12, INT_MAX, Result::Strokes, {192, 0}, Cheer::None, false, {1, 2});
+        row("12 on the lowest par", 12, INT_MIN, Result::Strokes, {192, 0}, Cheer::None, false, {1, 2});
+        row("1 on the lowest par", 1, INT_MIN, Result::HoleInOne, {100, 0}, Cheer::Applause, true);
     }
 
     void choice()

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
+#include <climits>
 
 // Pars of the fixture round: front nine 30, back nine 31.
 static const int FixturePars[19] = {0, 3, 4, 2, 5, 3, 3, 4, 3, 3, 4, 3, 3, 5, 2, 3, 4, 3, 4};
@@ -106,6 +108,79 @@ private slots:
         QCOMPARE(headings(card).mid(9), QStringList({"9", "Back", "Total"}));
         QCOMPARE(rowTexts(card, 0), QStringList({"Par", "3", "4", "2", "5", "3", "3", "4", "3", "3", "31", "61"}));
         QCOMPARE(rowTexts(card, 1), QStringList({"Golfer 1", "0", "3", "0", "0", "0", "0", "0", "0", "1", "3", "7"}));
+    }
+
+    // Pars near the ends of 32 bits: each read as stored (saturated to 32
+    // bits), the nines and the total summed without wrapping, and a golfer
+    // who has not played drawn against the true sums.
+    void hugePars_data()
+    {
+        QTest::addColumn<QStringList>("pars");     // hole 1 to 18
+        QTest::addColumn<qint64>("front");
+        QTest::addColumn<qint64>("back");
+        QTest::addColumn<QString>("zeroColour"); // a golfer's 0 in "Total"
+
+        const auto pars = [](std::initializer_list<std::pair<int, const char *>> set) {
+            QStringList list;
+            for (int h = 1; h <= 18; ++h)
+                list << QString::number(FixturePars[h]);
+            for (const auto &[hole, text] : set)
+                list[hole - 1] = QString::fromLatin1(text);
+            return list;
+        };
+        const qint64 top = 2147483647;
+        const qint64 bottom = -top - 1;
+        QTest::newRow("one hole at the top") << pars({{1, "2147483647"}}) << top + 27 << qint64(31) << "";
+        QTest::newRow("a par beyond 32 bits reads as the top") << pars({{10, "99999999999"}}) << qint64(30)
+                                                                << top + 27 << "";
+        QTest::newRow("two holes at the top, one in each nine")
+            << pars({{1, "2147483647"}, {18, "2147483647"}}) << top + 27 << top + 27 << "";
+        QTest::newRow("top and bottom in one nine") << pars({{1, "2147483647"}, {2, "-2147483648"}})
+                                                   << qint64(22) << qint64(31) << "";
+        QStringList allTop, allBottom;
+        for (int h = 1; h <= 18; ++h) {
+            allTop << QStringLiteral("2147483647");
+            allBottom << QStringLiteral("-2147483648");
+        }
+        QTest::newRow("every hole at the top") << allTop << 9 * top << 9 * top << "";
+        // A truly negative par sum: a golfer's 0 is above it.
+        QTest::newRow("every hole at the bottom") << allBottom << 9 * bottom << 9 * bottom << "#ff0000";
+    }
+
+    void hugePars()
+    {
+        QFETCH(QStringList, pars);
+        QFETCH(qint64, front);
+        QFETCH(qint64, back);
+        QFETCH(QString, zeroColour);
+        QDomNodeList parElements = Module1::xmlCourse.elementsByTagName(QStringLiteral("Par"));
+        QCOMPARE(parElements.size(), 18);
+        for (int h = 0; h < 18; ++h)
+            parElements.at(h).firstChild().setNodeValue(pars.at(h));
+        Module1::gPlayers[2]->AddStroke(1);
+        Module1::gPlayers[2]->AddStroke(10);
+
+        ScoreCard card = startedCard(2);
+        QCOMPARE(qint64(card.frontNine), front);
+        QCOMPARE(qint64(card.backNine), back);
+        QCOMPARE(card.mHolePar[1], int(std::clamp<qint64>(pars.at(0).toLongLong(), INT_MIN, INT_MAX)));
+        const QString total = QString::number(front + back);
+        QCOMPARE(card.Cell(0, 10), QString::number(back));
+        QCOMPARE(card.Cell(0, 11), total);
+        const auto colour = [&](int row, int column) {
+            const auto c = card.CellTextColour(row, column);
+            return c ? c->name() : QString();
+        };
+        QCOMPARE(colour(1, 11), zeroColour);
+        QCOMPARE(colour(1, 10), zeroColour);
+        // Two strokes are below any positive par sum and above a negative one.
+        QCOMPARE(colour(2, 11), QString(front + back > 2 ? "#07ba00" : "#ff0000"));
+
+        card.UpdateScoreCard(1, false);
+        QCOMPARE(card.Cell(0, 10), QString::number(front));
+        QCOMPARE(card.Cell(0, 11), total);
+        QCOMPARE(colour(1, 10), zeroColour);
+        QCOMPARE(colour(1, 11), zeroColour);
     }
 
     void scoreColours_data()
