@@ -1,7 +1,10 @@
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QWidget>
 
 TempFolders::TempFolders(bool ownResources)
 {
@@ -21,6 +24,14 @@ TempFolders::TempFolders(bool ownResources)
 TempFolders::~TempFolders()
 {
     Folders::clearOverrides();
+}
+
+bool showActive(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
 }
 
 QString fixturePath(const QString &name)

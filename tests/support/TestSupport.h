@@ -22,5 +22,11 @@ private:
     QTemporaryDir m_dir;
 };
 
+class QWidget;
+
+// Shows the window and makes it the active one, as a click on it would;
+// false when it did not become active.
+bool showActive(QWidget &window);
+
 QString fixturePath(const QString &name);
 QString readFixture(const QString &name);
