@@ -2,6 +2,7 @@
 
 #include "app/Menus.h"
 #include "app/Module1.h"
+#include "app/Version.h"
 #include "app/frmQuillmere.h"
 #include "app/iniClass.h"
 #include "assets/Assets.h"
@@ -145,6 +146,7 @@ App::App(int &argc, char **argv)
 {
     setApplicationName(QStringLiteral("Quillmere Rira-Vira"));
     setApplicationDisplayName(QStringLiteral("Quillmere Rira-Vira"));
+    setApplicationVersion(QString::fromLatin1(ViraVersion));
     // The game menu bar exists from the start, before any window.
     Menus::ensureBuilt();
 }

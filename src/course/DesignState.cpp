@@ -193,6 +193,13 @@ void DesignState::DoUpdate()
             QDomElement(root).appendChild(textElement(doc, QStringLiteral("Version"), QStringLiteral("2")));
         else if (!versionContent.isNull())
             setValue(version, QStringLiteral("2"));
+
+        // The hole-text field shows what was stored.
+        const QString storedText = cleanText(EditField3Text);
+        if (storedText != EditField3Text) {
+            EditField3Text = storedText;
+            FieldsChanged();
+        }
     } catch (const std::exception &) {
         Module1::ShowMessageBox(QStringLiteral("Error in DoUpdate"), 1);
     }
@@ -216,8 +223,15 @@ bool DesignState::mSave()
         QDomElement holes = holesElement(XMLCourseDoc);
         if (childCount(holes) == HoleCount + 1)
             holes.removeChild(lastChild(holes));
-        if (EditField2Text.trimmed().isEmpty())
+        const QString storedName = cleanText(EditField2Text);
+        if (storedName.trimmed().isEmpty()) {
+            // The field keeps its text.
             setValue(courseNameElement(XMLCourseDoc), QStringLiteral("New Course"));
+        } else if (storedName != EditField2Text) {
+            // The name field shows the name as stored.
+            EditField2Text = storedName;
+            FieldsChanged();
+        }
 
         const QString folder = CourseFolder::folder();
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -308,6 +322,11 @@ void DesignState::ExtractHole()
         ExtractHolev2();
     else
         ExtractHoleV1();
+}
+
+int DesignState::shownHole() const
+{
+    return m_holeRead && !XMLCourseDoc.isNull() && XMLCourseDoc == m_readFrom ? LastListIndex : -1;
 }
 
 void DesignState::ExtractHolev2()

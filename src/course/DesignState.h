@@ -90,6 +90,9 @@ public:
     void ExtractHole();
     void ExtractHolev2();
     void ExtractHoleV1();
+    // The row of the hole the state holds, read completely from this
+    // document; -1 while there is none.
+    int shownHole() const;
 
     // Puts `name` (control characters removed) into the document's
     // CourseName, giving it a text when it has none, and into EditField2Text.

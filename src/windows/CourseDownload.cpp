@@ -1,5 +1,7 @@
 #include "windows/CourseDownload.h"
 
+#include "app/Module1.h"
+#include "app/iniClass.h"
 #include "course/CourseDocument.h"
 #include "course/CourseFolder.h"
 #include "platform/AtomicFile.h"
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <exception>
 
 namespace CourseDownload {
 
@@ -23,11 +26,25 @@ QUrl &overriddenBase()
     return base;
 }
 
-QUrl onServer(const char *path)
+QUrl onServer(QUrl base, const char *path)
 {
-    QUrl url = serverBase();
-    url.setPath(QString::fromLatin1(path));
-    return url;
+    base.setPath(QString::fromLatin1(path));
+    return base;
+}
+
+// The "CourseServer" setting of the preferences file; empty when there is
+// none or the file cannot be read.
+QString courseServerSetting()
+{
+    if (!Module1::myINI)
+        return {};
+    QString value;
+    try {
+        Module1::myINI->GetPreference(QStringLiteral("Network"), QStringLiteral("CourseServer"), value);
+    } catch (const std::exception &) {
+        return {};
+    }
+    return value;
 }
 
 // The text the element holds, trimmed; CourseError when it holds none.
@@ -40,15 +57,34 @@ QString entryText(const QDomElement &entry, int index)
 
 QUrl serverBase()
 {
-    const QUrl &base = overriddenBase();
-    return base.isEmpty() ? QUrl(QString::fromLatin1(MakerServer)) : base;
+    if (!overriddenBase().isEmpty())
+        return overriddenBase();
+    const QUrl configured = baseFromSetting(courseServerSetting());
+    return configured.isEmpty() ? QUrl(QString::fromLatin1(MakerServer)) : configured;
 }
 
 void setServerBase(const QUrl &base) { overriddenBase() = base; }
 
-QUrl courseListUrl() { return onServer(CourseListPath); }
+QUrl baseFromSetting(const QString &setting)
+{
+    const QString text = setting.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QUrl url(text, QUrl::StrictMode);
+    if (!isRequestable(url) || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
+        return {};
+    if (!url.path().isEmpty() && url.path() != QLatin1String("/"))
+        return {};
+    QUrl base;
+    base.setScheme(url.scheme().toLower());
+    base.setHost(url.host());
+    base.setPort(url.port());
+    return base;
+}
 
-QUrl webPageUrl() { return onServer(WebPagePath); }
+QUrl courseListUrl(const QUrl &base) { return onServer(base, CourseListPath); }
+
+QUrl webPageUrl(const QUrl &base) { return onServer(base, WebPagePath); }
 
 qint64 maxBodyBytes() { return CourseDocument::MaxCourseBytes; }
 
@@ -92,6 +128,13 @@ bool isRequestable(const QUrl &url)
 bool isRequestable(const QString &address)
 {
     return !address.isEmpty() && isRequestable(QUrl(address, QUrl::StrictMode));
+}
+
+bool isRefusedRedirect(int status, const QUrl &from, const QByteArray &location)
+{
+    if (status < 300 || status > 399 || location.trimmed().isEmpty())
+        return false;
+    return !isRequestable(from.resolved(QUrl::fromEncoded(location.trimmed(), QUrl::StrictMode)));
 }
 
 bool isSuccessStatus(int status) { return status >= 200 && status <= 299; }

@@ -18,16 +18,23 @@ namespace CourseDownload {
 
 // ---- The server -------------------------------------------------------------
 
-// The maker's course server ("http://www.quillmere.example"), unless tests
-// have pointed the game elsewhere.
+// The course server's base address, looked up afresh on every call: the
+// tests' own (setServerBase) when set; otherwise the one named in "Vira.ini"
+// (section "Network", key "CourseServer") when it is a usable base; otherwise
+// the maker's server ("http://www.quillmere.example").
 QUrl serverBase();
-// Points every address below at another server; an empty URL restores the
-// maker's.
+// Points every address below at another server (tests); an empty URL
+// removes the override.
 void setServerBase(const QUrl &base);
+// The base that a "CourseServer" setting names: http or https, a host and
+// an optional port, nothing more (a lone "/" after them is allowed). An
+// empty URL for anything else: absent, empty, with a path, a query, a
+// fragment or user details, or another scheme.
+QUrl baseFromSetting(const QString &setting);
 
-// The course list and the courses web page on that server.
-QUrl courseListUrl();
-QUrl webPageUrl();
+// The course list and the courses web page on a server.
+QUrl courseListUrl(const QUrl &base = serverBase());
+QUrl webPageUrl(const QUrl &base = serverBase());
 
 // A transfer that has not finished after this long is given up.
 constexpr int DefaultTransferTimeoutMs = 30000;
@@ -60,6 +67,10 @@ CourseList readCourseList(const QByteArray &body);
 // True for an absolute http or https address with a host.
 bool isRequestable(const QUrl &url);
 bool isRequestable(const QString &address);
+
+// True for a redirect (status 300 to 399) from `from` whose Location names
+// anything but an http or https address.
+bool isRefusedRedirect(int status, const QUrl &from, const QByteArray &location);
 
 // True for an HTTP status of 200 to 299.
 bool isSuccessStatus(int status);

@@ -1,5 +1,6 @@
 #include "windows/frmAbout.h"
 
+#include "app/Version.h"
 #include "assets/Assets.h"
 #include "windows/InfoWindowKit.h"
 
@@ -34,11 +35,7 @@ QString frmAbout::LegalNotice()
     return QStringLiteral("Quillmere Rira-Vira \u00A9 Quillmere Workshop. All rights reserved.");
 }
 
-QString frmAbout::ShortVersion()
-{
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral("1.0") : version;
-}
+QString frmAbout::ShortVersion() { return QString::fromLatin1(ViraVersion); }
 
 frmAbout::frmAbout()
 {

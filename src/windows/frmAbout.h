@@ -19,7 +19,7 @@ public:
     static QString WebAddress();
     static QString SupportEmail();
     static QString LegalNotice();
-    // The application's short version text.
+    // The application's short version text: the project version.
     static QString ShortVersion();
 
     frmAbout();

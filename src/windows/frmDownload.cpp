@@ -26,6 +26,9 @@ const char *const RowProperty = "viraRow";
 const char *const TooLargeProperty = "viraTooLarge";
 
 const QString ParseError = QStringLiteral("Error parsing course list.");
+const QString NotAWebAddress =
+    QStringLiteral("This course cannot be downloaded: its address is not an http or https address.");
+const char *const RefusedRedirectProperty = "viraRefusedRedirect";
 
 } // namespace
 
@@ -104,7 +107,9 @@ int frmDownload::selectedRow() const
 void frmDownload::Event_Open()
 {
     myMode = 0;
-    request(CourseDownload::courseListUrl(), Kind::CourseList, QString());
+    // The server named in the preferences now, for this opening.
+    m_server = CourseDownload::serverBase();
+    request(CourseDownload::courseListUrl(m_server), Kind::CourseList, QString());
 }
 
 void frmDownload::PushButton1_Action() { close(); }
@@ -120,8 +125,12 @@ void frmDownload::PushButton2_Action()
         // An entry that broke off after its name, or that names anything but
         // a web address, is never requested.
         const QString address = myURLs.value(row);
-        if (!CourseDownload::isRequestable(address)) {
+        if (address.isEmpty()) {
             Module1::ShowMessageBox(ParseError, 2);
+            return;
+        }
+        if (!CourseDownload::isRequestable(address)) {
+            Module1::ShowMessageBox(NotAWebAddress, 2);
             return;
         }
         myMode = 1;
@@ -131,7 +140,7 @@ void frmDownload::PushButton2_Action()
     }
 }
 
-void frmDownload::PushButton3_Action() { LinkOpener::open(CourseDownload::webPageUrl().toString()); }
+void frmDownload::PushButton3_Action() { LinkOpener::open(CourseDownload::webPageUrl(m_server).toString()); }
 
 void frmDownload::EnableMenuItems() { update(); }
 
@@ -173,10 +182,12 @@ void frmDownload::request(const QUrl &url, Kind kind, const QString &rowText)
     reply->setProperty(RowProperty, rowText);
     m_underWay.insert(reply);
     connect(reply, &QNetworkReply::redirected, this, [reply](const QUrl &target) {
-        if (CourseDownload::isRequestable(target))
+        if (CourseDownload::isRequestable(target)) {
             emit reply->redirectAllowed();
-        else
+        } else {
+            reply->setProperty(RefusedRedirectProperty, true);
             reply->abort();
+        }
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
         if (received > CourseDownload::maxBodyBytes() || total > CourseDownload::maxBodyBytes()) {
@@ -199,6 +210,13 @@ void frmDownload::replyFinished(QNetworkReply *reply)
         return;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // A redirect to anything but a web address is never followed (here or,
+    // for some schemes, by the HTTP client itself).
+    if (reply->property(RefusedRedirectProperty).toBool()
+        || (status.isValid() && CourseDownload::isRefusedRedirect(status.toInt(), reply->url(), reply->rawHeader("Location")))) {
+        Module1::ShowMessageBox(NotAWebAddress, 2);
+        return;
+    }
     if (status.isValid() && !CourseDownload::isSuccessStatus(status.toInt())) {
         TCPSocket1_Error(status.toInt());
         return;

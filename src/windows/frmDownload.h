@@ -14,6 +14,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
 
 class QLabel;
 class QListWidget;
@@ -82,4 +83,5 @@ private:
 
     QSet<QNetworkReply *> m_underWay;
     bool m_closed = false;
+    QUrl m_server; // the course server's base, looked up when the window opened
 };

@@ -499,6 +499,45 @@ private slots:
         QCOMPARE(courseName(parsed(QString::fromUtf8(readAll(home.path(d.SaveName))))), QStringLiteral("New Course"));
     }
 
+    // After a save the name and hole-text fields hold what the document
+    // holds, control characters gone; a blank name stays in its field.
+    void savedFieldsShowTheDocument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("nameShown");
+        QTest::addColumn<QString>("nameStored");
+        QTest::addColumn<QString>("textShown");
+        QTest::newRow("clean") << "Pines" << "Go left" << "Pines" << "Pines" << "Go left";
+        QTest::newRow("control characters") << QStringLiteral("Pine\x01 Ridge\n") << QStringLiteral("Go\tleft\u0085")
+                                            << "Pine Ridge" << "Pine Ridge" << "Goleft";
+        QTest::newRow("blank name kept") << QStringLiteral(" \t ") << "" << QStringLiteral(" \t ") << "New Course" << "";
+        QTest::newRow("control characters only") << QStringLiteral("\x02") << "" << QStringLiteral("\x02")
+                                                 << "New Course" << "";
+    }
+    void savedFieldsShowTheDocument()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, nameShown);
+        QFETCH(QString, nameStored);
+        QFETCH(QString, textShown);
+        CoursesHome home;
+        ManualClock clock;
+        Designer d;
+        d.BuildNewXMLCourse();
+        d.select(0);
+        d.setCourseName(name);
+        d.EditField3Text = text;
+        d.isDirty = d.isHoleDirty = true;
+        QVERIFY(d.mSave());
+        QCOMPARE(d.EditField2Text, nameShown);
+        QCOMPARE(d.EditField3Text, textShown);
+        const QDomDocument saved = parsed(QString::fromUtf8(readAll(home.path(d.SaveName))));
+        QCOMPARE(courseName(saved), nameStored);
+        QCOMPARE(readHole(hole(saved, 0), HoleLayout::Version2).text, textShown);
+    }
+
     void saveDropsTheCopiedHoleOnly_data()
     {
         QTest::addColumn<int>("holes");

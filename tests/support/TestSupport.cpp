@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,14 @@ TempFolders::TempFolders(bool ownResources)
 TempFolders::~TempFolders()
 {
     Folders::clearOverrides();
+}
+
+bool showActive(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
 }
 
 QString fixturePath(const QString &name)

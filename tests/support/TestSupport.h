@@ -22,9 +22,14 @@ private:
     QTemporaryDir m_dir;
 };
 
+class QWidget;
+
+// Shows the window and makes it the active one, as a click on it would;
+// false when it did not become active.
+bool showActive(QWidget &window);
+
 QString fixturePath(const QString &name);
 
-class QWidget;
 // Asks `window` to close as the window manager does (its close button,
 // Alt+F4, a taskbar); true when the window took the close.
 bool closeFromWindowManager(QWidget *window);

@@ -3,6 +3,7 @@
 // requests, hostile names, and replies that come too late.
 #include "app/Module1.h"
 #include "app/WindowRegistry.h"
+#include "app/iniClass.h"
 #include "course/CourseDocument.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
@@ -185,6 +186,7 @@ private slots:
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CourseDownload::setServerBase({});
+        Module1::myINI.reset();
         m_server.reset();
         m_clock.reset();
         m_dialogs.reset();
@@ -298,9 +300,6 @@ private slots:
         QTest::newRow("separators") << "a/b\\c:d" << 200 << course << QByteArray() << "37953abcd.vmg" << done;
         QTest::newRow("control characters") << "Tab\tLine\nNel\u0085End" << 200 << course << QByteArray()
                                             << "37953TabLineNelEnd.vmg" << done;
-        QTest::newRow("redirect to file:") << "Desert Dunes" << 302 << QByteArray()
-                                           << QByteArray("Location: file:///etc/hostname\r\n") << ""
-                                           << "Error communicating with website. Code - 302";
     }
     void download()
     {
@@ -365,28 +364,107 @@ private slots:
         QCOMPARE(courseFiles(), QStringList {QStringLiteral("37953First.vmg")});
     }
 
-    // Entries that name no web address are never requested.
+    // Addresses that are no web address are never requested: list entries
+    // and redirects. An entry that broke off before its address is a broken
+    // list.
     void refusedAddresses_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::newRow("file:") << "file:///etc/hostname";
-        QTest::newRow("broken entry") << "-";
-        QTest::newRow("no scheme") << "www.quillmere.example/c.vmg";
-        QTest::newRow("ftp") << "ftp://127.0.0.1/c.vmg";
+        QTest::addColumn<QString>("redirect"); // where the entry's address redirects to; empty: none
+        QTest::addColumn<QString>("message");
+        const QString refused =
+            QStringLiteral("This course cannot be downloaded: its address is not an http or https address.");
+        QTest::newRow("file:") << "file:///etc/hostname" << "" << refused;
+        QTest::newRow("no scheme") << "www.quillmere.example/c.vmg" << "" << refused;
+        QTest::newRow("ftp") << "ftp://127.0.0.1/c.vmg" << "" << refused;
+        QTest::newRow("http without a host") << "http:///c.vmg" << "" << refused;
+        QTest::newRow("broken entry") << "-" << "" << "Error parsing course list.";
+        QTest::newRow("redirect to file:") << "/c/one.vmg" << "file:///etc/hostname" << refused;
+        QTest::newRow("redirect to ftp") << "/c/one.vmg" << "ftp://127.0.0.1/c.vmg" << refused;
     }
     void refusedAddresses()
     {
         QFETCH(QString, address);
+        QFETCH(QString, redirect);
+        QFETCH(QString, message);
+        if (address.startsWith(u'/'))
+            address = m_server->url(address);
         m_server->routes[ListPath] = {200, listOf({{"Bad", address}})};
+        m_server->routes[QStringLiteral("/c/one.vmg")] = {302, {}, "Location: " + redirect.toUtf8() + "\r\n"};
         frmDownload *w = open();
         m_dialogs->clear();
         w->ListBox1->setCurrentRow(0);
         w->PushButton2->click();
         waitForReplies(w);
-        QCOMPARE(m_server->requested, QStringList {ListPath});
-        QCOMPARE(m_dialogs->messages(), QStringList {QStringLiteral("Error parsing course list.")});
+        QCOMPARE(m_server->requested.size(), redirect.isEmpty() ? 1 : 2);
+        QCOMPARE(m_dialogs->messages(), QStringList {message});
         QCOMPARE(m_dialogs->requests.front().icon, 2);
         QVERIFY(courseFiles().isEmpty());
+    }
+
+    // The server's base as "Vira.ini" may name it.
+    void serverBaseFromSetting_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QUrl>("base"); // empty: not usable
+        QTest::newRow("host and port") << "http://127.0.0.1:8080" << QUrl("http://127.0.0.1:8080");
+        QTest::newRow("name, no port") << "http://courses.example.org" << QUrl("http://courses.example.org");
+        QTest::newRow("https, blanks around") << "  https://Courses.Example.org:8443 " << QUrl("https://courses.example.org:8443");
+        QTest::newRow("upper-case scheme") << "HTTP://h:81" << QUrl("http://h:81");
+        QTest::newRow("a lone slash") << "http://h:81/" << QUrl("http://h:81");
+        QTest::newRow("IPv6") << "http://[::1]:8000" << QUrl("http://[::1]:8000");
+        QTest::newRow("empty") << "" << QUrl();
+        QTest::newRow("with a path") << "http://h:81/courses" << QUrl();
+        QTest::newRow("with a query") << "http://h:81?x=1" << QUrl();
+        QTest::newRow("with a fragment") << "http://h:81#top" << QUrl();
+        QTest::newRow("with user details") << "http://me:secret@h:81" << QUrl();
+        QTest::newRow("ftp") << "ftp://h:21" << QUrl();
+        QTest::newRow("file") << "file:///srv/courses" << QUrl();
+        QTest::newRow("no scheme") << "h:81" << QUrl();
+        QTest::newRow("host only") << "courses.example.org" << QUrl();
+        QTest::newRow("bad port") << "http://h:99999" << QUrl();
+        QTest::newRow("no host") << "http://:81" << QUrl();
+    }
+    void serverBaseFromSetting()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QUrl, base);
+        QCOMPARE(CourseDownload::baseFromSetting(setting), base);
+    }
+
+    // Each opening looks the server up in "Vira.ini"; what is not usable
+    // there leaves the maker's server; the tests' own base wins over both.
+    void serverBaseFromIni()
+    {
+        const QString iniPath = m_folders->root() + QStringLiteral("/Vira.ini");
+        Module1::myINI = std::make_shared<iniClass>(iniPath);
+        auto setting = [&](const QString &value) {
+            QFile ini(iniPath);
+            QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write("[Options]\rUseSounds=0\r[Network]\rCourseServer=" + value.toUtf8() + "\r");
+        };
+        const QUrl maker("http://www.quillmere.example");
+        CourseDownload::setServerBase({});
+        QCOMPARE(CourseDownload::serverBase(), maker); // no key yet
+        setting(m_server->base().toString() + QStringLiteral("/deeper"));
+        QCOMPARE(CourseDownload::serverBase(), maker);
+
+        setting(m_server->base().toString());
+        m_server->routes[ListPath] = {200, listOf({{"From the ini", m_server->url("/c/one.vmg")}})};
+        frmDownload *w = open();
+        QCOMPARE(m_server->requested, QStringList {ListPath});
+        QCOMPARE(rows(w->ListBox1), QStringList {"From the ini"});
+        LinkOpener::Recorder links;
+        w->PushButton3->click();
+        QCOMPARE(links.opened, QList<QUrl> {QUrl(m_server->url(QStringLiteral("/vellmark/more/deze/courses.html")))});
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The next opening reads it again.
+        setting(QStringLiteral("http://127.0.0.1:1"));
+        QCOMPARE(CourseDownload::serverBase(), QUrl("http://127.0.0.1:1"));
+        CourseDownload::setServerBase(m_server->base());
+        QCOMPARE(CourseDownload::serverBase(), m_server->base());
     }
 
     // A reply that arrives after the window closed writes and shows nothing.

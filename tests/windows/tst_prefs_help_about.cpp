@@ -18,12 +18,23 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
 #include <QtTest>
 
 namespace {
+// The version written in the project's CMakeLists.txt.
+QString projectVersion()
+{
+    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../CMakeLists.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no CMakeLists.txt)");
+    const QRegularExpression project(QStringLiteral("project\\(\\s*\\w+\\s+VERSION\\s+([0-9.]+)"));
+    return project.match(QString::fromUtf8(file.readAll())).captured(1);
+}
+
 // Closes a window and lets its deferred deletion run, so the next request
 // builds it afresh.
 template <class T>
@@ -399,9 +410,7 @@ private slots:
         QCOMPARE(about->windowTitle(), QStringLiteral("About Quillmere Rira-Vira"));
         QVERIFY(!(about->windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(about->TabPanel1->tabText(about->TabPanel1->currentIndex()), QStringLiteral("About"));
-        QVERIFY(!about->StaticText6->text().isEmpty());
-        QVERIFY(about->StaticText6->text() != QStringLiteral("version"));
-        QCOMPARE(about->StaticText6->text(), frmAbout::ShortVersion());
+        QCOMPARE(about->StaticText6->text(), projectVersion());
         QVERIFY(about->Canvas4->picture());
         // Centred on the main screen (content area, half pixels dropped).
         const QRect screen = QGuiApplication::primaryScreen()->geometry();

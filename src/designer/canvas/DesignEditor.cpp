@@ -524,8 +524,10 @@ void DesignEditor::appendFrame(int n)
         s.myBoards.push_back(wall(w.startX, w.startY, w.endX, w.endY));
 }
 
-void DesignEditor::framesDialogClosed()
+void DesignEditor::framesDialogClosed(bool frameAdded)
 {
+    if (!frameAdded)
+        return;
     Command c(*this);
     s.isHoleDirty = true;
     s.isDirty = true;

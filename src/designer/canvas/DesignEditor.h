@@ -105,7 +105,9 @@ public:
 
     // ---- The built-in frames (frame 1 to 6, see BuiltInFrames) ------------------------
     void appendFrame(int frame);
-    void framesDialogClosed();
+    // After the dialog: a frame added marks the hole and the course changed
+    // and arms Undo for its last wall; "Cancel" changes nothing.
+    void framesDialogClosed(bool frameAdded);
 
     // ---- The wall form --------------------------------------------------------------
     struct WallFields

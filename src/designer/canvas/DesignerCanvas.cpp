@@ -160,11 +160,13 @@ void DesignerCanvas::PushButton2_Action()
 
 void DesignerCanvas::PushButton3_Action()
 {
+    bool added = false;
     {
         frmFrames dialog(*m_editor, &d);
         runDialog(dialog);
+        added = dialog.result() == QDialog::Accepted;
     }
-    m_editor->framesDialogClosed();
+    m_editor->framesDialogClosed(added);
 }
 
 void DesignerCanvas::btnCancelWall_Action() { m_editor->cancelWall(); }

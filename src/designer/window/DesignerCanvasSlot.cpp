@@ -1,6 +1,8 @@
 #include "designer/window/DesignerCanvasSlot.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QPainter>
 
 DesignerCanvasSlot::DesignerCanvasSlot(QWidget *parent)
@@ -27,15 +29,36 @@ void DesignerCanvasSlot::paintEvent(QPaintEvent *)
         onPaint(painter);
 }
 
+void DesignerCanvasSlot::hideEvent(QHideEvent *event)
+{
+    m_following = false;
+    m_lastPressTaken.reset();
+    QWidget::hideEvent(event);
+}
+
 void DesignerCanvasSlot::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || m_following) {
+    if (event->button() != Qt::LeftButton || m_following || !isVisible() || !isActiveWindow()) {
         event->ignore();
         return;
     }
     const QPoint p = event->position().toPoint();
     m_following = onMouseDown ? onMouseDown(p.x(), p.y()) : false;
+    m_lastPressTaken = event->timestamp();
     event->accept();
+}
+
+void DesignerCanvasSlot::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is the canvas's own only when the
+    // canvas took the first one, within the double-click interval.
+    const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (!m_lastPressTaken || event->timestamp() < *m_lastPressTaken
+        || event->timestamp() - *m_lastPressTaken > interval) {
+        event->ignore();
+        return;
+    }
+    mousePressEvent(event);
 }
 
 void DesignerCanvasSlot::mouseMoveEvent(QMouseEvent *event)

@@ -6,11 +6,17 @@
 //     onPaint runs;
 //   - a press runs onMouseDown; only when it returns true do the moves while
 //     the button is held go to onMouseDrag and the release to onMouseUp;
+//   - only a press that the canvas takes while its window is shown and
+//     active counts, and hiding the window forgets a press being followed;
+//   - the second press of a double click counts only when the canvas took
+//     the first: a double click that began elsewhere (on the menu item that
+//     brought this window back, say) places nothing here;
 //   - a move with no press being followed goes to onMouseMove.
 // Coordinates are canvas pixels. Each hook is a plain function the owner sets;
 // an unset hook does nothing.
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class DesignerCanvasSlot : public QWidget
 {
@@ -33,11 +39,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     bool m_following = false;
+    // The time stamp of the last press taken, while the window stays shown.
+    std::optional<quint64> m_lastPressTaken;
     bool m_eraseWhite = true;
 };

@@ -139,7 +139,7 @@ void frmDesign::_CreateControls0()
 
     EditField2 = new DesignerTextField(content);
     textSize12(EditField2);
-    place(EditField2, "EditField2", 109, 425, 199, 22);
+    place(EditField2, "EditField2", 118, 425, 199, 22);
     EditField2->setTextFromCode(QStringLiteral("New Course"));
     EditField2->setRefused(kCourseNameRefused);
     EditField2->setEntryLimit(kCourseNameLimit);
@@ -588,6 +588,13 @@ void frmDesign::pmHoleNumber_Change()
     EndPendingWall();
     SetMainAction(WallStartPoint);
     ExtractHole();
+    // A hole that could not be read leaves the one shown before on the
+    // canvas: the selector names that one again, so edits, saves and
+    // "Test Hole" all go to the hole on screen.
+    if (pmHoleNumber->currentIndex() != shownHole()) {
+        syncRow(pmHoleNumber, shownHole());
+        pmHoleNumberIndex = pmHoleNumber->currentIndex();
+    }
     LastAddType = -1;
     for (int i = 0; i < CategoryCount; ++i)
         BevelButton1[size_t(i)]->setChecked(i == Walls);

@@ -289,7 +289,7 @@ private slots:
                                      << 1;
         QTest::newRow("frame") << std::function<void(Bench &)>([](Bench &h) {
             h.editor.appendFrame(1);
-            h.editor.framesDialogClosed();
+            h.editor.framesDialogClosed(true);
         }) << 5;
         QTest::newRow("add wall") << std::function<void(Bench &)>([](Bench &h) {
             h.editor.addWall(Fields {"1", "2", "3", "4"});
@@ -445,7 +445,7 @@ private slots:
         }) << 2;
         QTest::newRow("frame") << 1 << std::function<void(Bench &)>([](Bench &h) {
             h.editor.appendFrame(6);
-            h.editor.framesDialogClosed();
+            h.editor.framesDialogClosed(true);
         }) << 7;
         QTest::newRow("wall form") << 1 << std::function<void(Bench &)>([](Bench &h) {
             h.editor.deleteLastWall();
@@ -564,7 +564,7 @@ private slots:
         h.editor.mouseUp(30, 30);
         h.editor.mouseUp(60, 60);
         h.editor.appendFrame(frame);
-        h.editor.framesDialogClosed();
+        h.editor.framesDialogClosed(true);
         QCOMPARE(h.walls().mid(1), walls);
         QCOMPARE(h.walls().first(), (QList<int> {30, 30, 60, 60}));
         QCOMPARE(h.unfinishedWalls(), 0);
@@ -572,13 +572,19 @@ private slots:
         QCOMPARE(h.walls().mid(1), walls.mid(0, walls.size() - 1));
     }
 
-    void framesCancelledStillMarks()
+    void framesCancelledChangeNothing()
     {
         Bench h;
-        h.editor.framesDialogClosed();
-        QVERIFY(h.state.myBoards.empty());
-        QVERIFY(h.state.isDirty && h.state.isHoleDirty);
-        QCOMPARE(h.state.LastAddType, 1);
+        h.wallAndPendingWall();
+        h.state.isDirty = h.state.isHoleDirty = false;
+        h.state.LastAddType = 3;
+        const int redraws = h.editor.redraws;
+        h.editor.framesDialogClosed(false);
+        QCOMPARE(h.walls().size(), 2); // the wall being drawn goes on
+        QCOMPARE(h.unfinishedWalls(), 1);
+        QVERIFY(!h.state.isDirty && !h.state.isHoleDirty);
+        QCOMPARE(h.state.LastAddType, 3);
+        QCOMPARE(h.editor.redraws, redraws);
         QVERIFY(!BuiltInFrames::frame(0) && !BuiltInFrames::frame(7));
     }
 

@@ -18,6 +18,7 @@
 #include "platform/Services.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,7 @@ class TestDesignerCanvas : public QObject
         // As the course manager's "Add" opens the designer.
         WindowRegistry::show(QStringLiteral("frmDesign"));
         frmDesign *w = frmDesign::existing();
+        QApplication::setActiveWindow(w); // the canvas takes presses only then
         w->BuildNewXMLCourse();
         w->SaveName.clear();
         w->SelectHole(0);
@@ -256,10 +258,34 @@ private slots:
         QCOMPARE(w->LastAddType, 1);
     }
 
+    // Each of the dialog's buttons on a hole with a wall and, placed after it,
+    // a hazard, saved: a frame appends its walls, marks the changes and arms
+    // Undo for its last wall; "Cancel" changes nothing, and Undo then takes
+    // the hazard, never a wall.
+    void framesDialog_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("added");
+        QTest::newRow("Cancel") << 0 << 0;
+        QTest::newRow("Square") << 1 << 4;
+        QTest::newRow("L") << 2 << 6;
+        QTest::newRow("Flipped U") << 3 << 7;
+        QTest::newRow("Vert Rect") << 4 << 4;
+        QTest::newRow("Horz Rect ") << 5 << 4;
+        QTest::newRow("Diamond") << 6 << 4;
+    }
     void framesDialog()
     {
+        QFETCH(int, button);
+        QFETCH(int, added);
         frmDesign *w = openNewCourse();
-        int button = 3;
+        click(w, 100, 100);
+        click(w, 300, 100);
+        category(w, Hard);
+        click(w, 250, 250);
+        w->isDirty = w->isHoleDirty = false;
+        const QList<QList<int>> before = walls(*w);
+
         DesignerCanvas::runModal = [&](QDialog &dialog) {
             auto *frames = qobject_cast<frmFrames *>(&dialog);
             QVERIFY(frames);
@@ -272,13 +298,16 @@ private slots:
             QVERIFY(!frames->isVisible());
         };
         QTest::mouseClick(w->PushButton3, Qt::LeftButton);
-        QCOMPARE(w->myBoards.size(), size_t(7));
-        QCOMPARE(walls(*w).last(), (QList<int> {246, 392, 246, 200, 1}));
-        QCOMPARE(w->LastAddType, 1);
-        QVERIFY(w->isDirty && w->isHoleDirty);
-        button = 0;
-        QTest::mouseClick(w->PushButton3, Qt::LeftButton);
-        QCOMPARE(w->myBoards.size(), size_t(7));
+        QCOMPARE(walls(*w).mid(0, 1), before);
+        QCOMPARE(int(w->myBoards.size()), 1 + added);
+        QCOMPARE(w->LastAddType, added ? 1 : 2);
+        QCOMPARE(w->isDirty, added > 0);
+        QCOMPARE(w->isHoleDirty, added > 0);
+
+        w->invokeMenu(QStringLiteral("mnuUndo"));
+        QCOMPARE(int(w->myBoards.size()), added ? added : 1); // the frame's last wall, or no wall
+        QCOMPARE(walls(*w).mid(0, 1), before);
+        QCOMPARE(w->myRocks.empty(), !added);
     }
 
     void pasteThroughTheMenuResetsTheEditor()
@@ -427,6 +456,54 @@ private slots:
         game->invokeMenu(QStringLiteral("mnuQuillmere"));
         QVERIFY(!game->isVisible());
         QVERIFY(w->isVisible());
+    }
+
+    // Back from a test play by Game > Close, whose item lies over the canvas:
+    // the clicks that chose it place nothing there. Qt hands a widget the
+    // second press of a double click as the double click alone.
+    void noStrayPointAfterTestPlay_data()
+    {
+        QTest::addColumn<bool>("doubleClick"); // else a whole click before the designer is active again
+        QTest::newRow("second press of a double click on Close") << true;
+        QTest::newRow("click before the designer is active") << false;
+    }
+    void noStrayPointAfterTestPlay()
+    {
+        QFETCH(bool, doubleClick);
+        ManualClock clock(1000);
+        frmDesign *w = openNewCourse();
+        layOutOneWallHole(w);
+        category(w, Walls);
+        // A press taken before the test play: hiding the designer forgets it.
+        QTest::mousePress(w->Canvas1, Qt::LeftButton, {}, QPoint(30, 130));
+        kit->dialogs.answers = {DialogButton::Action};
+        QTest::mouseClick(w->playnow, Qt::LeftButton);
+        frmGame *game = frmGame::existing();
+        QVERIFY(game && game->isVisible() && !w->isVisible());
+        const QList<QList<int>> before = walls(*w);
+
+        game->invokeMenu(QStringLiteral("mnuQuillmere")); // the release on the item
+        QVERIFY(w->isVisible());
+        QWidget elsewhere;
+        const QPoint p(30, 130);
+        if (doubleClick) {
+            QApplication::setActiveWindow(w);
+            QTest::mouseDClick(w->Canvas1, Qt::LeftButton, {}, p);
+        } else {
+            elsewhere.show();
+            QApplication::setActiveWindow(&elsewhere);
+            QTest::mousePress(w->Canvas1, Qt::LeftButton, {}, p);
+        }
+        QTest::mouseRelease(w->Canvas1, Qt::LeftButton, {}, p);
+        QCOMPARE(walls(*w), before);
+        QCOMPARE(w->StaticText8->text(), QStringLiteral("-"));
+        QCOMPARE(w->MainAction(), int(WallStartPoint));
+
+        // The designer's own next click places the point.
+        QApplication::setActiveWindow(w);
+        click(w, p.x(), p.y());
+        QCOMPARE(w->StaticText8->text(), QStringLiteral("30"));
+        QCOMPARE(w->StaticText9->text(), QStringLiteral("130"));
     }
 };
 

@@ -81,6 +81,14 @@ void setVariant(frmDesign &w, Family f, int v)
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// Leaves hole `row` only its par, cup and tee: it can no longer be read.
+void breakHole(QDomDocument &doc, int row)
+{
+    QDomElement hole = CourseDocument::hole(doc, row);
+    while (CourseDocument::childCount(hole) > 3)
+        hole.removeChild(hole.lastChild());
+}
+
 } // namespace
 
 class TestDesignerWindow : public QObject
@@ -95,6 +103,7 @@ class TestDesignerWindow : public QObject
     frmDesign *openNewCourse()
     {
         frmDesign *w = frmDesign::Show();
+        showActive(*w); // the canvases take presses only then
         w->BuildNewXMLCourse();
         w->SaveName.clear();
         w->SelectHole(0);
@@ -119,13 +128,6 @@ class TestDesignerWindow : public QObject
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
-    bool activate(frmDesign &w)
-    {
-        w.show();
-        w.activateWindow();
-        QApplication::setActiveWindow(&w);
-        return QTest::qWaitForWindowActive(&w);
-    }
 
 private slots:
     void initTestCase()
@@ -225,7 +227,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("index");
         QTest::addColumn<QRect>("rect");
-        QTest::newRow("course name") << "EditField2" << -1 << QRect(109, 425, 199, 22);
+        QTest::newRow("course name") << "EditField2" << -1 << QRect(118, 425, 199, 22);
         QTest::newRow("test hole") << "playnow" << -1 << QRect(430, 425, 90, 22);
         QTest::newRow("hole selector") << "pmHoleNumber" << -1 << QRect(630, 12, 110, 22);
         QTest::newRow("canvas") << "Canvas1" << -1 << QRect(20, 14, 500, 400);
@@ -488,7 +490,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, dirty);
         frmDesign *w = openNewCourse();
-        QVERIFY(activate(*w));
+        QVERIFY(showActive(*w));
         auto *edit = w->findChild<DesignerTextField *>(field);
         QVERIFY(edit);
         edit->setTextFromCode(QString());
@@ -521,7 +523,7 @@ private slots:
     {
         setDesignerCanvasFactory([](frmDesign &d) { return std::make_unique<CountingHooks>(d); });
         frmDesign *w = openNewCourse();
-        QVERIFY(activate(*w));
+        QVERIFY(showActive(*w));
         w->EditField3->setFocus();
         QTest::keyClicks(w->EditField3, QStringLiteral("abc"));
         QTest::keyClick(w->EditField3, Qt::Key_A, Qt::ControlModifier);
@@ -632,6 +634,56 @@ private slots:
         QCOMPARE(w->myRocks.size(), size_t(1));
         QCOMPARE(w->myRocks.front()->Shape, 3);
         QCOMPARE(w->myBoards.size(), size_t(1));
+    }
+
+    // A hole that cannot be read: the canvas, the fields and the selector
+    // all stay on the hole shown, and the switch does not run again.
+    void holeSwitchToABrokenHole()
+    {
+        frmDesign *w = openNewCourse();
+        w->SelectHole(4);
+        breakHole(w->XMLCourseDoc, 1);
+        auto wall = std::make_shared<cboard>();
+        wall->EndX = 200;
+        wall->Complete = true;
+        w->myBoards.push_back(wall);
+        QTest::keyClick(w->EditField1, Qt::Key_Backspace);
+        QTest::keyClicks(w->EditField1, QStringLiteral("4"));
+        QTest::keyClicks(w->EditField3, QStringLiteral("Five"));
+
+        w->pmHoleNumber->setCurrentIndex(1); // the user's choice
+        QCOMPARE(m_dialogs->messages(), QStringList {"Error in ExtractHole2"});
+        QCOMPARE(w->pmHoleNumber->currentIndex(), 4);
+        QCOMPARE(w->pmHoleNumber->currentText(), QStringLiteral("Hole #5"));
+        QCOMPARE(w->LastListIndex, 4);
+        QCOMPARE(w->myBoards.size(), size_t(1));
+        QCOMPARE(w->EditField1->text(), QStringLiteral("4"));
+        QCOMPARE(w->EditField3->text(), QStringLiteral("Five"));
+        QVERIFY(w->isHoleDirty); // written back once, not read again
+        QCOMPARE(w->LastAddType, -1);
+        QCOMPARE(w->AddObjectType(), int(Walls));
+        QCOMPARE(CourseDocument::readHole(CourseDocument::hole(w->XMLCourseDoc, 4),
+                                          CourseDocument::HoleLayout::Version2).par,
+                 QStringLiteral("4"));
+
+        // The next switch leaves hole 5 as shown and reads the chosen one.
+        w->pmHoleNumber->setCurrentIndex(2);
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(w->LastListIndex, 2);
+        QVERIFY(w->myBoards.empty());
+        w->SelectHole(4);
+        QCOMPARE(w->EditField3->text(), QStringLiteral("Five"));
+        QCOMPARE(w->myBoards.size(), size_t(1));
+
+        // No hole read yet: the selector names none.
+        delete w;
+        flushDeletes();
+        w = frmDesign::Show();
+        w->BuildNewXMLCourse();
+        breakHole(w->XMLCourseDoc, 0);
+        w->SelectHole(0);
+        QCOMPARE(w->pmHoleNumber->currentIndex(), -1);
+        QVERIFY(!w->GroupBox2->isEnabled());
     }
 
     void pendingWallEndsOnToolChange()
