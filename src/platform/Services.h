@@ -16,6 +16,14 @@ public:
     virtual int64_t ticks() = 0;        // 1/60 s ticks since the same start
     virtual QDateTime now() = 0;
     QDate today() { return now().date(); }
+    // Sleeps, running no event, until shortly before `deadline` on the
+    // microsecond clock, but never longer than SleepSlice; a paced loop calls
+    // it between its own reads of the clock, which keep the pacing exact.
+    // Clocks that are not real time do not sleep.
+    virtual void sleepUntil(int64_t deadline) { (void)deadline; }
+    // How early a sleep ends before its deadline, and its longest stretch.
+    static constexpr int64_t SleepMargin = 300;
+    static constexpr int64_t SleepSlice = 20000;
 
     static Clock &instance();
     static void setInstance(Clock *clock); // nullptr restores the system clock
@@ -28,6 +36,7 @@ public:
     int64_t microseconds() override;
     int64_t ticks() override { return microseconds() * 60 / 1000000; }
     QDateTime now() override { return QDateTime::currentDateTime(); }
+    void sleepUntil(int64_t deadline) override;
 private:
     int64_t m_start;
 };
