@@ -1,6 +1,8 @@
-#include "platform/MovieWriter.h"
-
-#include "platform/Dialogs.h"
+// The movie library: QuickTime movies (".mov") with one video track through
+// FFmpeg, behind the MovieBackend table that MovieWriter loads at run time.
+// The movie is written into a temporary file beside the target and renamed
+// over it only by a successful finish().
+#include "platform/MovieBackend.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QTemporaryFile>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 
 extern "C" {
@@ -162,7 +165,36 @@ const QList<MovieEncoder> &probedEncoders()
 
 } // namespace
 
-struct MovieWriter::State
+class FfmpegMovie final : public MovieBackend
+{
+public:
+    FfmpegMovie();
+    ~FfmpegMovie() override; // cancels an unfinished movie
+
+    static bool available();
+    static QList<MovieEncoder> encoders();
+
+    bool create(const QString &path) override;
+    bool addVideoTrack(int width, int height, double framesPerSecond) override;
+    bool setCompression(const QString &encoderName) override;
+    bool chooseCompression(int (*ask)(const QStringList &descriptions)) override;
+    bool appendFrame(const QImage &image) override;
+    bool finish() override;
+    void cancel() override;
+    bool isOpen() const override;
+    int framesWritten() const override;
+    QString path() const override;
+    QString errorString() const override;
+
+private:
+    // A track without a chosen compression takes the first offered encoder.
+    bool compressWithFirstEncoder();
+
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+struct FfmpegMovie::State
 {
     enum class Stage { Idle, Created, Track, Encoding };
     Stage stage = Stage::Idle;
@@ -242,27 +274,27 @@ struct MovieWriter::State
     }
 };
 
-MovieWriter::MovieWriter()
+FfmpegMovie::FfmpegMovie()
     : d(std::make_unique<State>())
 {
 }
 
-MovieWriter::~MovieWriter()
+FfmpegMovie::~FfmpegMovie()
 {
     cancel();
 }
 
-bool MovieWriter::isAvailable()
+bool FfmpegMovie::available()
 {
     return movFormat() != nullptr && !probedEncoders().isEmpty();
 }
 
-QList<MovieEncoder> MovieWriter::availableEncoders()
+QList<MovieEncoder> FfmpegMovie::encoders()
 {
     return probedEncoders();
 }
 
-bool MovieWriter::create(const QString &path)
+bool FfmpegMovie::create(const QString &path)
 {
     quietLogs();
     if (d->stage != State::Stage::Idle)
@@ -305,7 +337,7 @@ bool MovieWriter::create(const QString &path)
     return true;
 }
 
-bool MovieWriter::addVideoTrack(int width, int height, double framesPerSecond)
+bool FfmpegMovie::addVideoTrack(int width, int height, double framesPerSecond)
 {
     if (d->stage != State::Stage::Created)
         return d->refuse(QStringLiteral("The movie cannot take a video track now."));
@@ -323,7 +355,7 @@ bool MovieWriter::addVideoTrack(int width, int height, double framesPerSecond)
     return true;
 }
 
-bool MovieWriter::setCompression(const QString &encoderName)
+bool FfmpegMovie::setCompression(const QString &encoderName)
 {
     if (d->stage != State::Stage::Track)
         return d->refuse(QStringLiteral("The movie's compression cannot be chosen now."));
@@ -360,34 +392,33 @@ bool MovieWriter::setCompression(const QString &encoderName)
     return true;
 }
 
-bool MovieWriter::chooseCompression()
+bool FfmpegMovie::chooseCompression(int (*ask)(const QStringList &descriptions))
 {
     if (d->stage != State::Stage::Track)
         return d->refuse(QStringLiteral("The movie's compression cannot be chosen now."));
-    const QList<MovieEncoder> encoders = availableEncoders();
-    if (encoders.isEmpty())
+    const QList<MovieEncoder> offered = encoders();
+    if (offered.isEmpty())
         return d->fail(QStringLiteral("No video encoder is available."));
     QStringList items;
-    for (const MovieEncoder &encoder : encoders)
+    for (const MovieEncoder &encoder : offered)
         items << encoder.description;
-    const int chosen = Dialogs::instance().choose(QStringLiteral("Compression Settings"),
-                                                  QStringLiteral("Compression:"), items, 0);
-    if (chosen < 0 || chosen >= encoders.size()) {
+    const int chosen = ask ? ask(items) : -1;
+    if (chosen < 0 || chosen >= offered.size()) {
         d->error.clear();
         return false;
     }
-    return setCompression(encoders.at(chosen).name);
+    return setCompression(offered.at(chosen).name);
 }
 
-bool MovieWriter::compressWithFirstEncoder()
+bool FfmpegMovie::compressWithFirstEncoder()
 {
-    const QList<MovieEncoder> encoders = availableEncoders();
-    if (encoders.isEmpty())
+    const QList<MovieEncoder> offered = encoders();
+    if (offered.isEmpty())
         return d->fail(QStringLiteral("No video encoder is available."));
-    return setCompression(encoders.first().name);
+    return setCompression(offered.first().name);
 }
 
-bool MovieWriter::appendFrame(const QImage &image)
+bool FfmpegMovie::appendFrame(const QImage &image)
 {
     if (d->stage == State::Stage::Track && !compressWithFirstEncoder())
         return false;
@@ -416,7 +447,7 @@ bool MovieWriter::appendFrame(const QImage &image)
     return true;
 }
 
-bool MovieWriter::finish()
+bool FfmpegMovie::finish()
 {
     if (d->stage == State::Stage::Idle)
         return d->refuse(QStringLiteral("No movie is being written."));
@@ -447,27 +478,38 @@ bool MovieWriter::finish()
     return true;
 }
 
-void MovieWriter::cancel()
+void FfmpegMovie::cancel()
 {
     d->discard();
 }
 
-bool MovieWriter::isOpen() const
+bool FfmpegMovie::isOpen() const
 {
     return d->stage != State::Stage::Idle;
 }
 
-int MovieWriter::framesWritten() const
+int FfmpegMovie::framesWritten() const
 {
     return d->frames;
 }
 
-QString MovieWriter::path() const
+QString FfmpegMovie::path() const
 {
     return d->target;
 }
 
-QString MovieWriter::errorString() const
+QString FfmpegMovie::errorString() const
 {
     return d->error;
+}
+
+extern "C" Q_DECL_EXPORT const MovieLibrary *MovieLibraryEntry()
+{
+    static const MovieLibrary library {
+        MovieLibrary::Version,
+        &FfmpegMovie::available,
+        &FfmpegMovie::encoders,
+        [] { return static_cast<MovieBackend *>(new FfmpegMovie); },
+    };
+    return &library;
 }

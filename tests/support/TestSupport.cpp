@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/MovieWriter.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -34,4 +36,9 @@ QString readFixture(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+void useRunTreeMovieLibrary()
+{
+    MovieWriter::setLibraryPath(QStringLiteral(VIRA_RUN_BIN_DIR "/" VIRA_MOVIE_LIBRARY));
 }

@@ -24,3 +24,7 @@ private:
 
 QString fixturePath(const QString &name);
 QString readFixture(const QString &name);
+
+// Movie tests use the movie library of the built run tree (the test programs
+// do not sit beside it).
+void useRunTreeMovieLibrary();
