@@ -180,6 +180,17 @@ void BM_HoleAtRest(benchmark::State &state)
 }
 BENCHMARK(BM_HoleAtRest)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One tick of the idle timer on the hole at rest, without the event loop:
+// the animation step, the collision pass and the look of the field.
+void BM_IdleTick(benchmark::State &state)
+{
+    OpenHole &h = hole();
+    h.toTee();
+    for (auto _ : state)
+        h.w->Timer7_Action();
+}
+BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
+
 }
 
 int main(int argc, char **argv)
