@@ -94,8 +94,9 @@ void YieldToMusic()
 void WaitPast(int64_t start, int64_t period)
 {
     Clock &clock = Clock::instance();
+    const int64_t early = Clock::wakeEarly(period);
     while (clock.microseconds() - start <= period) {
-        clock.sleepUntil(start + period + 1);
+        clock.sleepUntil(start + period + 1, early);
         YieldToMusic();
     }
 }

@@ -47,9 +47,9 @@ int64_t SystemClock::microseconds()
     return elapsed().nsecsElapsed() / 1000;
 }
 
-void SystemClock::sleepUntil(int64_t deadline)
+void SystemClock::sleepUntil(int64_t deadline, int64_t early)
 {
-    const int64_t wait = std::min(deadline - SleepMargin - microseconds(), SleepSlice);
+    const int64_t wait = std::min(deadline - early - microseconds(), SleepSlice);
     if (wait > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(wait));
 }

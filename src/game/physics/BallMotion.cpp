@@ -169,7 +169,7 @@ void BallMotion::AnimateBall()
         Module1::YieldToMusic();
         // Asleep until just before the next step is due, then the clock
         // decides; the last stretch is spent yielding to other threads.
-        clock.sleepUntil(m_lastStep + period + 1);
+        clock.sleepUntil(m_lastStep + period + 1, Clock::wakeEarly(period));
         QThread::yieldCurrentThread();
     }
     endShot();
