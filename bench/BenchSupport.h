@@ -3,6 +3,7 @@
 // playing field, and a main that runs the benchmarks inside a Qt application.
 #include "game/render/FieldTestKit.h"
 #include "game/render/PlayingField.h"
+#include "platform/MovieWriter.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -30,6 +31,8 @@ int runBenchmarks(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);
+    // The benchmarks do not sit beside the game's movie library.
+    MovieWriter::setLibraryPath(QStringLiteral(VIRA_RUN_BIN_DIR "/" VIRA_MOVIE_LIBRARY));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

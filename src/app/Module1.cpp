@@ -5,6 +5,7 @@
 #include "app/iniClass.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/Services.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,6 +89,16 @@ void YieldToMusic()
 {
     if (cMusicThread::hasPending())
         cMusicThread::runPending();
+}
+
+void WaitPast(int64_t start, int64_t period)
+{
+    Clock &clock = Clock::instance();
+    const int64_t early = Clock::wakeEarly(period);
+    while (clock.microseconds() - start <= period) {
+        clock.sleepUntil(start + period + 1, early);
+        YieldToMusic();
+    }
 }
 
 }

@@ -105,5 +105,9 @@ void PlayMusic(int index);
 // event loop (ball motion, replays, transitions, picture turning) call this
 // on each pass so the music keeps up; it costs nothing when none wait.
 void YieldToMusic();
+// Holds the event loop until the microsecond clock is more than `period`
+// past `start`, sleeping most of the time and serving music requests
+// meanwhile; with a clock that is not real time it only reads the clock.
+void WaitPast(int64_t start, int64_t period);
 
 }

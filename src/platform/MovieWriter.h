@@ -1,5 +1,8 @@
 #pragma once
-// Writes QuickTime movies (".mov") with one video track through FFmpeg.
+// Writes QuickTime movies (".mov") with one video track through FFmpeg, which
+// lives in the game's movie library (see MovieBackend.h): it is loaded from
+// the run tree, beside the game, the first time a movie is made or the
+// encoders are asked for, and never before.
 //
 // Use: create(path) -> addVideoTrack(w, h, fps) -> setCompression(name) or
 // chooseCompression() -> appendFrame() per frame -> finish(). The movie is
@@ -9,17 +12,13 @@
 // and leaves the reason in errorString(); a failure ends the movie (its
 // temporary file is gone). A call out of order is refused without ending the
 // movie. A new movie can start once the last one finished, failed or was
-// cancelled.
-#include <QImage>
+// cancelled. Without a working movie library nothing is available and
+// create() fails.
+#include "platform/MovieBackend.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
-
-struct MovieEncoder
-{
-    QString name;        // FFmpeg's encoder name, e.g. "libx264"
-    QString description; // for people, e.g. "H.264 (libx264)"
-};
 
 class MovieWriter
 {
@@ -29,9 +28,18 @@ public:
     MovieWriter(const MovieWriter &) = delete;
     MovieWriter &operator=(const MovieWriter &) = delete;
 
-    // True when this machine's FFmpeg has the "mov" muxer and at least one of
-    // the video encoders below opens.
+    // True when the movie library loads and this machine's FFmpeg has the
+    // "mov" muxer and at least one of the video encoders below opens. Loads
+    // the library (and FFmpeg) the first time.
     static bool isAvailable();
+    // Cheap, loads nothing: the movie library is in its place and no full
+    // check (isAvailable) has found it wanting.
+    static bool mayBeAvailable();
+    // Where the movie library is looked for: the game's folder, or the file
+    // set here (tests; an empty path restores the default). A new place is
+    // checked afresh.
+    static QString libraryPath();
+    static void setLibraryPath(const QString &path);
     // The video encoders that work here for ".mov" files, H.264 first.
     static QList<MovieEncoder> availableEncoders();
 
@@ -59,9 +67,8 @@ public:
     QString errorString() const;
 
 private:
-    // A track without a chosen compression takes the first offered encoder.
-    bool compressWithFirstEncoder();
+    bool refuse(const QString &message);
 
-    struct State;
-    std::unique_ptr<State> d;
+    std::unique_ptr<MovieBackend> m_movie; // made by the library at the first create()
+    QString m_error;
 };

@@ -5,6 +5,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace {
 Clock *g_clock = nullptr;
 Random *g_random = nullptr;
@@ -41,6 +45,13 @@ SystemClock::SystemClock() : m_start(0) { elapsed(); }
 int64_t SystemClock::microseconds()
 {
     return elapsed().nsecsElapsed() / 1000;
+}
+
+void SystemClock::sleepUntil(int64_t deadline, int64_t early)
+{
+    const int64_t wait = std::min(deadline - early - microseconds(), SleepSlice);
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(wait));
 }
 
 Clock &Clock::instance()

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QSet>
+#include <algorithm>
 #include <cstdint>
 #include <random>
 
@@ -16,6 +17,17 @@ public:
     virtual int64_t ticks() = 0;        // 1/60 s ticks since the same start
     virtual QDateTime now() = 0;
     QDate today() { return now().date(); }
+    // Sleeps, running no event, until `early` microseconds before `deadline`
+    // on the microsecond clock, but never longer than SleepSlice; a paced
+    // loop calls it between its own reads of the clock, which keep the pacing
+    // exact. Clocks that are not real time do not sleep.
+    virtual void sleepUntil(int64_t deadline, int64_t early) { (void)deadline, (void)early; }
+    // How early a loop paced by `period` wakes: a tenth of the period, at
+    // least 0.3 ms and at most 1.5 ms (the last stretch is spent yielding, so
+    // a busy machine's late wake-ups do not delay the step), and the longest
+    // stretch of one sleep.
+    static int64_t wakeEarly(int64_t period) { return std::clamp<int64_t>(period / 10, 300, 1500); }
+    static constexpr int64_t SleepSlice = 20000;
 
     static Clock &instance();
     static void setInstance(Clock *clock); // nullptr restores the system clock
@@ -28,6 +40,7 @@ public:
     int64_t microseconds() override;
     int64_t ticks() override { return microseconds() * 60 / 1000000; }
     QDateTime now() override { return QDateTime::currentDateTime(); }
+    void sleepUntil(int64_t deadline, int64_t early) override;
 private:
     int64_t m_start;
 };

@@ -303,15 +303,16 @@ std::vector<std::pair<SpritePtr, SpritePtr>> SpriteSurface::collidingPairs()
     return pairs;
 }
 
-void SpriteSurface::Update()
+void SpriteSurface::Update(Presentation presentation)
 {
     if (m_presenter) {
         const int64_t now = m_clock();
         if (!m_presentedOnce || now - m_lastPresent >= m_presentInterval) {
-            m_lastPresent = now;
-            m_presentedOnce = true;
-            composeInto(m_frame);
-            m_presenter(m_frame);
+            const uint64_t current = look();
+            if (presentation == Presentation::WhenDue || !m_presentedOnce || current != m_presentedLook) {
+                m_lastPresent = now;
+                presentNow(current);
+            }
         }
     }
     if (!m_collision)
@@ -326,10 +327,40 @@ void SpriteSurface::Present()
 {
     if (m_presenter) {
         m_lastPresent = m_clock();
-        m_presentedOnce = true;
-        composeInto(m_frame);
-        m_presenter(m_frame);
+        presentNow(look());
     }
+}
+
+void SpriteSurface::presentNow(uint64_t look)
+{
+    m_presentedOnce = true;
+    m_presentedLook = look;
+    composeInto(m_frame);
+    m_presenter(m_frame);
+}
+
+uint64_t SpriteSurface::look() const
+{
+    // FNV-1a over the values that decide the picture.
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](uint64_t value) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= (value >> (8 * i)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    const auto mixPicture = [&mix](const PicturePtr &picture) {
+        mix(reinterpret_cast<uintptr_t>(picture.get()));
+        mix(picture ? uint64_t(picture->image().cacheKey()) : 0);
+    };
+    mixPicture(m_backdrop);
+    for (const SpritePtr &sprite : m_sprites) {
+        mix(reinterpret_cast<uintptr_t>(sprite.get()));
+        mixPicture(sprite->Image);
+        mix(uint64_t(uint32_t(sprite->X)) << 32 | uint32_t(sprite->Y));
+        mix(uint64_t(uint32_t(sprite->Priority)));
+    }
+    return hash;
 }
 
 QImage SpriteSurface::compose()

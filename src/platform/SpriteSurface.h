@@ -22,8 +22,10 @@
 // on through its own snapshot.
 //
 // Presenting is separate from the collision pass: Update() composes and hands
-// the frame to the presenter at most about 60 times a second; Present() does
-// it at once (call it at the end of a loop). The surface needs no widget and
+// the frame to the presenter at most once every 14 ms (every 15 ms step of a
+// rolling ball, with room for timing jitter); Present() does it at once (call
+// it at the end of a loop). An idle update may also skip the frame when
+// nothing drawn changed since the last one presented. The surface needs no widget and
 // no window system; SpriteView shows its frames on screen.
 #include "platform/Picture.h"
 
@@ -103,8 +105,13 @@ public:
 
     void setCollisionHandler(CollisionHandler handler) { m_collision = std::move(handler); }
 
+    enum class Presentation
+    {
+        WhenDue,    // whenever the throttle allows
+        WhenChanged // ... and only when the field looks different from the last frame presented
+    };
     // The collision pass (and, when due, a presentation of the frame).
-    void Update();
+    void Update(Presentation presentation = Presentation::WhenDue);
     // Every overlapping pair, in the order Update() reports them.
     std::vector<std::pair<SpritePtr, SpritePtr>> collidingPairs();
     // Whether two sprites overlap by their drawn pixels (attached or not).
@@ -117,16 +124,22 @@ public:
     // Receives composed frames. With none, Update() never composes.
     void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
     bool hasPresenter() const { return bool(m_presenter); }
-    // Least time between two frames presented by Update(); default 1/60 s.
+    // Least time between two frames presented by Update(); default 14 ms.
     void setPresentInterval(int64_t microseconds) { m_presentInterval = microseconds; }
     // Replaces the monotonic clock the presentation throttle reads.
     void setFrameClock(FrameClock clock);
     // Composes and presents now, whatever the throttle says.
     void Present();
+    // The last frame presented (null before the first).
+    const QImage &lastFrame() const { return m_frame; }
 
 private:
     friend class Sprite;
     void detach(Sprite *sprite);
+    void presentNow(uint64_t look);
+    // A fingerprint of everything drawn: backdrop and sprites, their
+    // pictures' contents, places and priorities.
+    uint64_t look() const;
     const SpriteRaster *rasterOf(Sprite &sprite);
 
     QSize m_size;
@@ -135,9 +148,10 @@ private:
     CollisionHandler m_collision;
     Presenter m_presenter;
     FrameClock m_clock;
-    int64_t m_presentInterval = 1000000 / 60;
+    int64_t m_presentInterval = 14000;
     int64_t m_lastPresent = 0;
     bool m_presentedOnce = false;
+    uint64_t m_presentedLook = 0;
     QImage m_frame;
     // Shared rasters by picture contents, so sprites with the same picture
     // (hills of one kind, animation frames) build their mask once.

@@ -11,7 +11,7 @@ SpriteView::SpriteView(SpriteSurface *surface, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (m_surface) {
         setFixedSize(m_surface->size());
-        m_surface->setPresenter([this](const QImage &frame) { present(frame); });
+        m_surface->setPresenter([this](const QImage &) { present(); });
     }
 }
 
@@ -21,17 +21,25 @@ SpriteView::~SpriteView()
         m_surface->setPresenter({});
 }
 
-void SpriteView::present(const QImage &frame)
+const QImage &SpriteView::frame() const
 {
-    m_frame = frame;
+    static const QImage none;
+    return m_surface ? m_surface->lastFrame() : none;
+}
+
+void SpriteView::present()
+{
     if (isVisible())
         repaint();
 }
 
 void SpriteView::paintEvent(QPaintEvent *)
 {
-    if (m_frame.isNull() && m_surface)
-        m_frame = m_surface->compose();
     QPainter painter(this);
-    painter.drawImage(0, 0, m_frame);
+    if (!m_surface)
+        return;
+    if (m_surface->lastFrame().isNull())
+        painter.drawImage(0, 0, m_surface->compose()); // nothing presented yet
+    else
+        painter.drawImage(0, 0, m_surface->lastFrame());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A widget that shows a SpriteSurface: it becomes the surface's presenter and
-// repaints synchronously with every frame the surface presents. Hidden or on
-// the offscreen platform it keeps the last frame and paints nothing.
+// repaints synchronously with every frame the surface presents, painting the
+// surface's own frame (no copy). Hidden or on the offscreen platform it paints
+// nothing; the surface keeps the last frame.
 #include <QImage>
 #include <QWidget>
 
@@ -16,14 +17,13 @@ public:
 
     SpriteSurface *surface() const { return m_surface; }
     // The last frame the surface presented (null before the first).
-    const QImage &frame() const { return m_frame; }
+    const QImage &frame() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void present(const QImage &frame);
+    void present();
 
     SpriteSurface *m_surface;
-    QImage m_frame;
 };

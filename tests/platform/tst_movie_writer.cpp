@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MovieWriter.h"
 #include "support/MovieReadBack.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,42 @@ class TestMovieWriter : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { useRunTreeMovieLibrary(); }
+
+    // A movie library that is missing or no library: nothing is available,
+    // a movie cannot start and says why; nothing breaks.
+    void withoutTheLibrary_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: no file
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a library") << QByteArray("\x7f" "ELF but not really");
+    }
+    void withoutTheLibrary()
+    {
+        QFETCH(QByteArray, contents);
+        QTemporaryDir dir;
+        const QString library = dir.filePath(QStringLiteral(VIRA_MOVIE_LIBRARY));
+        if (!contents.isEmpty()) {
+            QFile file(library);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        MovieWriter::setLibraryPath(library);
+        QCOMPARE(MovieWriter::mayBeAvailable(), !contents.isEmpty());
+        QVERIFY(!MovieWriter::isAvailable());
+        QVERIFY(!MovieWriter::mayBeAvailable());
+        QVERIFY(MovieWriter::availableEncoders().isEmpty());
+        MovieWriter writer;
+        QVERIFY(!writer.create(dir.filePath(QStringLiteral("m.mov"))));
+        QVERIFY(writer.errorString().startsWith(QStringLiteral("The movie library")));
+        QVERIFY(!writer.addVideoTrack(500, 400, 40.0));
+        QVERIFY(!writer.finish());
+        QVERIFY(!writer.isOpen());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("m.mov"))));
+        useRunTreeMovieLibrary();
+        QVERIFY(MovieWriter::mayBeAvailable());
+    }
+
     void availability()
     {
         QVERIFY(MovieWriter::isAvailable());

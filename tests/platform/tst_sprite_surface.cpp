@@ -296,6 +296,46 @@ private slots:
         QCOMPARE(frames, 3);
     }
 
+    // The idle update draws only a field that looks different from the last
+    // frame presented: a move, a new picture, pixels changed in place, or a
+    // change the throttle held back.
+    void idleUpdatePresentsOnlyChanges()
+    {
+        SpriteSurface surface(10, 10);
+        int64_t now = 0;
+        surface.setFrameClock([&] { return now; });
+        int frames = 0;
+        surface.setPresenter([&](const QImage &) { ++frames; });
+        auto dot = sprite(solid(2, 2, qRgb(7, 8, 9)), 3, 3);
+        surface.Attach(dot);
+        const auto idle = [&] {
+            now += 63000;
+            surface.Update(SpriteSurface::Presentation::WhenChanged);
+        };
+        idle();
+        QCOMPARE(frames, 1);
+        idle();
+        QCOMPARE(frames, 1);
+        dot->X = 4;
+        idle();
+        QCOMPARE(frames, 2);
+        dot->Image->mutableImage().fill(qRgb(1, 2, 3));
+        idle();
+        QCOMPARE(frames, 3);
+        dot->Image = solid(2, 2, qRgb(1, 2, 3));
+        idle();
+        QCOMPARE(frames, 4);
+        // A move the throttle skipped is still drawn by the next idle update.
+        dot->Y = 5;
+        now += 1000;
+        surface.Update();
+        QCOMPARE(frames, 4);
+        idle();
+        QCOMPARE(frames, 5);
+        idle();
+        QCOMPARE(frames, 5);
+    }
+
     void viewShowsFramesHidden()
     {
         SpriteSurface surface(30, 20);

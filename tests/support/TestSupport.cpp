@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/MovieWriter.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -56,4 +58,9 @@ bool closeFromWindowManager(QWidget *window)
     // clear the spontaneous mark.
     static_cast<QObject *>(window)->event(&close);
     return close.isAccepted();
+}
+
+void useRunTreeMovieLibrary()
+{
+    MovieWriter::setLibraryPath(QStringLiteral(VIRA_RUN_BIN_DIR "/" VIRA_MOVIE_LIBRARY));
 }

@@ -172,6 +172,9 @@ void BallMotion::AnimateBall()
                 break;
         }
         Module1::YieldToMusic();
+        // Asleep until just before the next step is due, then the clock
+        // decides; the last stretch is spent yielding to other threads.
+        clock.sleepUntil(m_lastStep + period + 1, Clock::wakeEarly(period));
         QThread::yieldCurrentThread();
     }
     endShot();
@@ -727,5 +730,7 @@ void BallMotion::AnimateMiscObjects()
 void BallMotion::Timer7_Action()
 {
     AnimateMiscObjects();
-    m_field.SpriteSurface1.Update();
+    // The collision pass runs every time; the field is drawn only when it
+    // looks different from the frame on screen.
+    m_field.SpriteSurface1.Update(SpriteSurface::Presentation::WhenChanged);
 }

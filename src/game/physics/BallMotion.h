@@ -74,7 +74,8 @@ public:
     // One animation step of every animated object, when more than 6 ticks have
     // passed since the last one; otherwise nothing.
     void AnimateMiscObjects();
-    // The idle timer's action: the animation step, then an update of the field.
+    // The idle timer's action: the animation step, then an update of the field
+    // (the collision pass; drawn only when something on it changed).
     void Timer7_Action();
     // Tick clock at the end of the last animation step (the window sets it when it opens).
     int64_t MiscObjectTimer = 0;

@@ -71,9 +71,22 @@ Shot release(int ballX, int ballY, int x, int y, bool shift, bool turbo, Random 
     return shot;
 }
 
-PicturePtr aimLinePicture(int ballX, int ballY, int x, int y)
+namespace {
+
+// `reuse` whitened when it has the size, else a new white picture.
+PicturePtr whitePicture(int width, int height, PicturePtr reuse)
 {
-    PicturePtr picture = Picture::create(500, 400);
+    if (!reuse || reuse->width() != width || reuse->height() != height)
+        return Picture::create(width, height);
+    reuse->mutableImage().fill(0xFFFFFFFFu);
+    return reuse;
+}
+
+}
+
+PicturePtr aimLinePicture(int ballX, int ballY, int x, int y, PicturePtr reuse)
+{
+    PicturePtr picture = whitePicture(500, 400, std::move(reuse));
     {
         QPainter g(&picture->mutableImage());
         g.setRenderHint(QPainter::Antialiasing, false);
@@ -83,9 +96,9 @@ PicturePtr aimLinePicture(int ballX, int ballY, int x, int y)
     return picture;
 }
 
-PicturePtr powerBarPicture(int units, const PicturePtr &frame)
+PicturePtr powerBarPicture(int units, const PicturePtr &frame, PicturePtr reuse)
 {
-    PicturePtr bar = Picture::create(126, 16);
+    PicturePtr bar = whitePicture(126, 16, std::move(reuse));
     if (frame && !frame->isNull())
         bar->drawPicture(*frame, 0, 0);
 

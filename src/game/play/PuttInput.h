@@ -78,13 +78,14 @@ struct Shot
 Shot release(int ballX, int ballY, int x, int y, bool shift, bool turbo, Random &random);
 
 // The aim line: a 500 x 400 picture, white but for a plain black line from
-// the ball's centre (ball corner + 5) to the pointer.
-PicturePtr aimLinePicture(int ballX, int ballY, int x, int y);
+// the ball's centre (ball corner + 5) to the pointer. Drawn into `reuse`
+// when it is a picture of that size (a drag redraws the same picture).
+PicturePtr aimLinePicture(int ballX, int ballY, int x, int y, PicturePtr reuse = {});
 // The power bar: a 126 x 16 picture with `frame` (pPbar) at (0, 0), the
 // embossed 120 x 10 fill at (3, 3) (blue up to 55 units, red beyond) and the
 // reading in near white with its baseline at (50, 12). A missing frame
-// leaves the picture white beneath the fill.
-PicturePtr powerBarPicture(int units, const PicturePtr &frame);
+// leaves the picture white beneath the fill. Drawn into `reuse` as above.
+PicturePtr powerBarPicture(int units, const PicturePtr &frame, PicturePtr reuse = {});
 
 // The key watcher's decision about the turbo indicator.
 enum class TurboIndicator { Keep, Show, Hide };

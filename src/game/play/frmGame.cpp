@@ -18,9 +18,11 @@
 #include "platform/SpriteView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -217,8 +219,8 @@ void frmGame::_CreateControls()
 
     Timer3 = makeTimer(this, "Timer3", true, 1);
     connect(Timer3, &QTimer::timeout, this, [this] { Timer3_Action(); });
-    Timer4 = makeTimer(this, "Timer4", false, 1);
-    connect(Timer4, &QTimer::timeout, this, [this] { Timer4_Action(); });
+    Timer4 = makeTimer(this, "Timer4", false, KeyHoldPeriod);
+    connect(Timer4, &QTimer::timeout, this, [this] { watchKeys(); });
     Timer1 = &field.Timer1;
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer6 = makeTimer(this, "Timer6", false, 63);
@@ -272,11 +274,13 @@ void frmGame::_CreateControls()
     };
     field.AniGolfer = [this](QPainter *g) { AniGolfer(g); };
 
-    // The timers start in their modes: the idle animation, the key watcher
-    // and, once, the round set-up.
+    // The timers start in their modes: the idle animation and, once, the
+    // round set-up. The key watcher runs on every key press and release
+    // anywhere in the application (after the keyboard service has seen it).
     Timer7->start();
     Timer3->start();
-    Timer4->start();
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 void frmGame::setPlaySize(int width, int height) { setContentSize(width, height); }
@@ -382,6 +386,19 @@ bool frmGame::Canvas1_MouseDown(int, int)
 
 bool frmGame::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    // Leaving the application lets go of every key.
+    if ((keyEvent && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        || event->type() == QEvent::ApplicationDeactivate) {
+        if (!m_keysPending) {
+            m_keysPending = true;
+            QMetaObject::invokeMethod(this, [this] {
+                m_keysPending = false;
+                watchKeys();
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
     // Presses on the window itself and on the playing field (which takes no
     // mouse events of its own) are the window's mouse events.
     if (watched == centralWidget()) {
@@ -494,10 +511,7 @@ void frmGame::mDuffShot()
         return p2tx(picture);
     };
     const auto waitMore = [](int64_t microseconds) {
-        Clock &clock = Clock::instance();
-        const int64_t start = clock.microseconds();
-        while (clock.microseconds() - start <= microseconds)
-            Module1::YieldToMusic();
+        Module1::WaitPast(Clock::instance().microseconds(), microseconds);
     };
 
     auto sprite = std::make_shared<Sprite>();

@@ -103,7 +103,7 @@ public:
     QTimer *Timer7 = nullptr;        // idle animation of the hole's animated objects, 63 ms
     QTableView *ListBox1 = nullptr;  // the score card
     QTimer *Timer3 = nullptr;        // one-shot: the round set-up
-    QTimer *Timer4 = nullptr;        // key watcher, 1 ms
+    QTimer *Timer4 = nullptr;        // key watcher's follow-up while T or Esc is held, 15 ms
     QTimer *Timer1 = nullptr;        // takes the out-of-bounds banner off (the field's timer)
     QTimer *Timer6 = nullptr;        // swing frames, 63 ms, then the ball motion
     QTimer *Timer2 = nullptr;        // slides the score banner
@@ -244,6 +244,11 @@ public:
     void Event_MouseDrag(int x, int y);
     void Event_MouseUp(int x, int y);
     void Timer4_Action();
+    // The key watcher on a key event: Timer4_Action now, and again every
+    // KeyHoldPeriod while T or Esc stays down, so that a held key acts when
+    // the state changes (the ball comes to rest, the turn passes, a drag begins).
+    void watchKeys();
+    static constexpr int KeyHoldPeriod = 15;
     void ShowScore();
     void Timer2_Action();
     void EnableMenuItems() override;
@@ -299,4 +304,7 @@ private:
     ScoreCardModel *m_cardModel = nullptr;
     bool m_closed = false;
     bool m_windowPress = false; // a press on the window took its drag and release
+    bool m_keysPending = false; // a key watch is queued
+    PicturePtr m_aimLine;       // the aim line's and the power bar's pictures, redrawn by every drag
+    PicturePtr m_powerBar;
 };

@@ -36,7 +36,8 @@ void frmGame::EnableMenuItems()
     state.turboReplay = TurboReplay;
     state.networkGame = Module1::isNetworkGame;
     state.onTurnHere = SpriteSurface1Enabled();
-    state.movieWriterAvailable = MovieWriter::isAvailable();
+    // The library's presence only: FFmpeg loads when a movie is made.
+    state.movieWriterAvailable = MovieWriter::mayBeAvailable();
 
     const GameMenuRules::Enables e = GameMenuRules::enables(state);
     enable("FileQuit", e.fileQuit);

@@ -57,7 +57,11 @@ bool frmGame::_mnuSaveMovie_Action()
     // The movie, its track and its compression; any stop skips the frames.
     frmQT *holder = nullptr;
     bool ready = false;
-    if (MovieWriter::isAvailable()) {
+    // The menu offered the item on the movie library's presence alone; the
+    // full check is made now, and a failed one keeps the item disabled.
+    if (!MovieWriter::isAvailable()) {
+        Dialogs::instance().msgBox(QStringLiteral("Unable to create movie."));
+    } else {
         const FileTypes::FileType &type = FileTypes::MOV();
         const QString suggested = ReplayMovie::suggestedFileName(Module1::CurrentHole, currentGolferName());
         const QString path = Dialogs::instance().saveFile(QStringLiteral("Save Replay as Movie"),

@@ -1,7 +1,8 @@
 // The putt on the game window: the press that starts it, the drag that aims
 // it (aim line and power bar follow the pointer), the release that sends the
 // ball off, and the key watcher that shows the turbo indicator while T is
-// held and cancels the putt on Esc. The rules themselves are PuttInput.
+// held and cancels the putt on Esc (on key events, see watchKeys). The rules
+// themselves are PuttInput.
 #include "game/play/frmGame.h"
 
 #include "app/Module1.h"
@@ -92,7 +93,9 @@ void frmGame::Event_MouseDrag(int x, int y)
 
     if (sLine) {
         sLine->Priority = 9;
-        sLine->Image = PuttInput::aimLinePicture(ballX, ballY, x, y);
+        // The drag's pictures are drawn afresh into the same two pictures.
+        m_aimLine = PuttInput::aimLinePicture(ballX, ballY, x, y, m_aimLine);
+        sLine->Image = m_aimLine;
         sLine->X = 0;
         sLine->Y = 0;
         surface.Attach(sLine);
@@ -100,7 +103,8 @@ void frmGame::Event_MouseDrag(int x, int y)
 
     const double distance = PuttInput::dragDistance(ballX, ballY, x, y, Keyboard::instance().shift());
     if (sPBar)
-        sPBar->Image = PuttInput::powerBarPicture(PuttInput::powerUnits(distance), Assets::pPbar());
+        sPBar->Image = m_powerBar =
+            PuttInput::powerBarPicture(PuttInput::powerUnits(distance), Assets::pPbar(), m_powerBar);
 
     // The hole's animated objects keep moving while the golfer aims.
     AnimateMiscObjects();
@@ -165,6 +169,16 @@ void frmGame::Event_MouseUp(int x, int y)
     closeSprite(sLine);
     surface.Update();
     surface.Present();
+}
+
+void frmGame::watchKeys()
+{
+    Timer4_Action();
+    Keyboard &keyboard = Keyboard::instance();
+    if (!keyboard.keyDown(Qt::Key_T) && !keyboard.keyDown(Qt::Key_Escape))
+        Timer4->stop();
+    else if (!Timer4->isActive())
+        Timer4->start();
 }
 
 void frmGame::Timer4_Action()

@@ -64,8 +64,7 @@ void frmGame::cTVButton1_Click()
             cTVButton1->repaint();
         }
 
-        while (clock.microseconds() - t <= FramePeriod)
-            Module1::YieldToMusic();
+        Module1::WaitPast(t, FramePeriod);
         t = clock.microseconds();
         Module1::YieldToMusic();
     });

@@ -41,6 +41,7 @@ private:
 private slots:
     void initTestCase()
     {
+        useRunTreeMovieLibrary();
         w = frmGame::instance();
         w->Timer3->stop();
         // The tests run the key watcher and the idle animation themselves.
@@ -202,6 +203,59 @@ private slots:
         QCOMPARE(Module1::myBall->Speed, 0.0);
         QCOMPARE(ballCorner(), ball);
         QVERIFY(kit->audio.effects.isEmpty());
+    }
+
+    // The key watcher acts on key events, during a drag with the mouse held
+    // too, and follows a key held down until it is let go: T shows the
+    // indicator, Esc cancels the drag, also when it was down before the drag
+    // began.
+    void keyWatcherOnKeyEvents()
+    {
+        const auto key = [&](bool press, Qt::Key code) {
+            if (press)
+                keyboard->keys.insert(code);
+            else
+                keyboard->keys.remove(code);
+            if (press)
+                QTest::keyPress(w, code);
+            else
+                QTest::keyRelease(w, code);
+            QCoreApplication::processEvents(); // the watcher runs once the key is seen
+        };
+        const QPoint ball = ballCorner();
+        QVERIFY(w->Event_MouseDown(ball.x(), ball.y()));
+        w->Event_MouseDrag(ball.x() + 40, ball.y());
+        QCOMPARE(w->didDrag, 1);
+
+        key(true, Qt::Key_T);
+        QVERIFY(w->isShowingTurbo);
+        QVERIFY(attached(w->sTurbo));
+        QVERIFY(w->Timer4->isActive()); // following the held key
+        key(true, Qt::Key_Escape);
+        QCOMPARE(w->didDrag, 3);
+        QVERIFY(!attached(w->sLine));
+        QVERIFY(!attached(w->sPBar));
+        key(false, Qt::Key_T);
+        QVERIFY(!w->isShowingTurbo);
+        QVERIFY(w->Timer4->isActive()); // Esc still down
+        w->Event_MouseUp(ball.x() + 40, ball.y());
+        QCOMPARE(golfer(1).GetHoleScore(1), 0);
+
+        // Esc held when the next drag begins: the held key's next look cancels it.
+        QVERIFY(w->Event_MouseDown(ball.x(), ball.y()));
+        w->Event_MouseDrag(ball.x() + 30, ball.y());
+        QCOMPARE(w->didDrag, 1);
+        QVERIFY(w->Timer4->isActive());
+        w->watchKeys(); // as Timer4 does
+        QCOMPARE(w->didDrag, 3);
+        key(false, Qt::Key_Escape);
+        QVERIFY(!w->Timer4->isActive());
+        w->Event_MouseUp(ball.x() + 30, ball.y());
+
+        // No key down, no watching: the hole at rest costs no timer.
+        key(true, Qt::Key_A);
+        QVERIFY(!w->Timer4->isActive());
+        key(false, Qt::Key_A);
     }
 
     // T shows the indicator while the ball rests; a putt released while it

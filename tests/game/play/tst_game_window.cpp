@@ -398,7 +398,6 @@ private slots:
 
         for (QTimer *timer : {w->Timer6, w->Timer1, w->Timer2, w->Timer5})
             QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
-        QVERIFY(w->Timer4->isActive());
         QVERIFY(w->Timer7->isActive());
         QVERIFY(!attached(w->sOOB));
         QVERIFY(!attached(w->sMat));

@@ -3,12 +3,14 @@
 // the movie read back with libavformat.
 #include "PuttTestKit.h"
 
+#include "app/Menus.h"
 #include "game/play/Replay.h"
 #include "game/play/cPictureButton.h"
 #include "game/play/frmQT.h"
 #include "platform/MovieWriter.h"
 #include "support/MovieReadBack.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -107,6 +109,7 @@ private:
 private slots:
     void initTestCase()
     {
+        useRunTreeMovieLibrary();
         QVERIFY(MovieWriter::isAvailable());
         w = frmGame::instance();
         w->Timer3->stop();
@@ -260,6 +263,41 @@ private slots:
         QCOMPARE(entries(folder), QStringList{QStringLiteral("keep.mov")});
         QCOMPARE(contents(keep), QByteArray("keep"));
         verifyClosingStep();
+    }
+
+    // Without a working movie library the menu offers the item on the
+    // library's presence alone; choosing it then says the movie cannot be
+    // made, writes nothing, and the item stays disabled from then on.
+    void withoutMovieLibrary_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("missing") << false;
+        QTest::newRow("not a library") << true;
+    }
+    void withoutMovieLibrary()
+    {
+        QFETCH(bool, present);
+        ManualClock clock(1000);
+        MovieDialogs dialogs;
+        const QString library = kit->dir.path() + QStringLiteral("/" VIRA_MOVIE_LIBRARY);
+        if (present) {
+            QFile broken(library);
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("not a library");
+        }
+        MovieWriter::setLibraryPath(library);
+        finishedHole(wanderingPath(10));
+        Menus::updateEnabled(w);
+        QCOMPARE(Menus::item(QStringLiteral("mnuSaveMovie"))->isEnabled(), present);
+
+        w->_mnuSaveMovie_Action();
+        QCOMPARE(dialogs.lines, QStringList{QStringLiteral("Unable to create movie.")});
+        QCOMPARE(dialogs.saveDialogs, 0);
+        QVERIFY(entries(folder).isEmpty());
+        verifyClosingStep();
+        Menus::updateEnabled(w);
+        QVERIFY(!Menus::item(QStringLiteral("mnuSaveMovie"))->isEnabled());
+        useRunTreeMovieLibrary();
     }
 };
 
