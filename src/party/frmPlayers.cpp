@@ -1,13 +1,13 @@
 #include "party/frmPlayers.h"
 
-#include "app/Menus.h"
+#include "ui/Menus.h"
 #include "app/Module1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "app/iniClass.h"
 #include "assets/Assets.h"
 #include "course/CourseDocument.h"
-#include "course/CourseFolder.h"
-#include "course/CourseLoading.h"
+#include "app/CourseFolder.h"
+#include "app/CourseLoading.h"
 #include "game/play/frmGame.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "game/physics/BallMotion.h"
 
 #include "game/physics/Bounce.h"
-#include "game/physics/NetworkSink.h"
+#include "net/NetworkSink.h"
 #include "game/physics/PhysicsHost.h"
 
 #include "app/Module1.h"

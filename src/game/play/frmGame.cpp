@@ -1,8 +1,8 @@
 #include "game/play/frmGame.h"
 
-#include "app/Menus.h"
+#include "ui/Menus.h"
 #include "app/Module1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "assets/Assets.h"
 #include "game/play/BestScore.h"
 #include "game/play/GameCanvas.h"
@@ -10,12 +10,12 @@
 #include "game/play/ScoreListView.h"
 #include "game/play/cPictureButton.h"
 #include "game/play/frmFinalScore.h"
-#include "game/render/CubeTransition.h"
+#include "game/play/CubeTransition.h"
 #include "game/render/Emboss.h"
-#include "platform/CubeView.h"
+#include "views/CubeView.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
-#include "platform/SpriteView.h"
+#include "views/SpriteView.h"
 
 #include <QAction>
 #include <QCloseEvent>

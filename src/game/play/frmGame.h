@@ -20,9 +20,9 @@
 //   frmGame_replay.cpp   the TV replay, the replay movie, the whole-hole
 //                        picture and the cube path of the hole change
 //   frmGame_network.cpp  the network turns: the hand-over and a received shot
-#include "app/ViraWindow.h"
+#include "ui/ViraWindow.h"
 #include "game/physics/BallMotion.h"
-#include "game/physics/NetworkSink.h"
+#include "net/NetworkSink.h"
 #include "game/physics/PhysicsHost.h"
 #include "game/play/ScoreCard.h"
 #include "game/render/PlayingField.h"

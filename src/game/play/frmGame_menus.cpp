@@ -4,13 +4,13 @@
 // help, about and preferences windows.
 #include "game/play/frmGame.h"
 
-#include "app/Menus.h"
+#include "ui/Menus.h"
 #include "app/Module1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "game/play/GameMenuRules.h"
 #include "game/play/cPictureButton.h"
 #include "platform/Dialogs.h"
-#include "platform/MovieWriter.h"
+#include "media/MovieWriter.h"
 
 #include <QAction>
 #include <QTimer>

@@ -8,7 +8,7 @@
 #include "game/play/GameCanvas.h"
 #include "game/play/RoundRules.h"
 #include "game/play/cPictureButton.h"
-#include "party/NetProtocol.h"
+#include "net/NetProtocol.h"
 #include "platform/Services.h"
 
 #include <QTimer>

@@ -6,7 +6,7 @@
 #include "game/play/Replay.h"
 #include "game/play/cPictureButton.h"
 #include "game/play/frmQT.h"
-#include "platform/MovieWriter.h"
+#include "media/MovieWriter.h"
 #include "support/MovieReadBack.h"
 
 #include <QDir>

@@ -1,0 +1,43 @@
+#include "designer/rules/CanvasPoint.h"
+
+#include <QCursor>
+#include <QWidget>
+
+namespace CanvasPoint {
+
+int snap(int value)
+{
+    // Integer division truncates toward zero, as the grid rule asks.
+    return Grid * (value / Grid);
+}
+
+QPoint snapped(QPoint point, bool snapOn)
+{
+    if (!snapOn)
+        return point;
+    return QPoint(snap(point.x()), snap(point.y()));
+}
+
+QPoint fromWindow(QPoint windowPoint, bool snapOn)
+{
+    return snapped(windowPoint - QPoint(CanvasLeft, CanvasTop), snapOn);
+}
+
+QPoint fromScreen(const QWidget *canvas, QPoint screenPoint, bool snapOn)
+{
+    if (!canvas)
+        return snapped(screenPoint, snapOn);
+    return snapped(canvas->mapFromGlobal(screenPoint), snapOn);
+}
+
+QPoint pointer(const QWidget *canvas, bool snapOn)
+{
+    return fromScreen(canvas, QCursor::pos(), snapOn);
+}
+
+bool inside(QPoint p)
+{
+    return p.x() > 0 && p.x() < CanvasWidth && p.y() > 0 && p.y() < CanvasHeight;
+}
+
+}
