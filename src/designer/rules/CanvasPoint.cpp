@@ -1,8 +1,5 @@
 #include "designer/rules/CanvasPoint.h"
 
-#include <QCursor>
-#include <QWidget>
-
 namespace CanvasPoint {
 
 int snap(int value)
@@ -21,18 +18,6 @@ QPoint snapped(QPoint point, bool snapOn)
 QPoint fromWindow(QPoint windowPoint, bool snapOn)
 {
     return snapped(windowPoint - QPoint(CanvasLeft, CanvasTop), snapOn);
-}
-
-QPoint fromScreen(const QWidget *canvas, QPoint screenPoint, bool snapOn)
-{
-    if (!canvas)
-        return snapped(screenPoint, snapOn);
-    return snapped(canvas->mapFromGlobal(screenPoint), snapOn);
-}
-
-QPoint pointer(const QWidget *canvas, bool snapOn)
-{
-    return fromScreen(canvas, QCursor::pos(), snapOn);
 }
 
 bool inside(QPoint p)

@@ -8,8 +8,6 @@
 // 10-pixel grid exactly as a mouse move over the canvas snaps it.
 #include <QPoint>
 
-class QWidget;
-
 namespace CanvasPoint {
 
 constexpr int CanvasLeft = 20; // the canvas's place in the designer's content area
@@ -26,11 +24,6 @@ QPoint snapped(QPoint point, bool snapOn);
 
 // A point of the designer's content area as a canvas point.
 QPoint fromWindow(QPoint windowPoint, bool snapOn);
-// A screen (global) position as a point of `canvas`.
-QPoint fromScreen(const QWidget *canvas, QPoint screenPoint, bool snapOn);
-// The pointer's current position as a point of `canvas`.
-QPoint pointer(const QWidget *canvas, bool snapOn);
-
 // Strictly inside the 500 x 400 field (a point on the left or top edge, or at
 // x = 500 or y = 400, is outside).
 bool inside(QPoint canvasPoint);

@@ -5,7 +5,7 @@
 #include "ui/WindowRegistry.h"
 #include "assets/Assets.h"
 #include "course/CourseDocument.h"
-#include "designer/rules/CanvasPoint.h"
+#include "designer/window/CanvasPointer.h"
 #include "designer/window/DesignerCanvasSlot.h"
 #include "designer/window/DesignerTextField.h"
 #include "designer/window/GameWindowSeam.h"
