@@ -1,15 +1,17 @@
-// Every screen the hub and the menus open by name. Each screen adds its one
-// line here when it lands.
+// The composition root of the windows: every screen the hub, the menus and
+// the windows open by name, registered under its WindowNames constant, and the
+// designer's hole canvas installed into the designer window. Only this file
+// (beside main.cpp) includes windows of every module.
 #include "ui/WindowRegistry.h"
 
-#include "hub/frmQuillmere.h"
 #include "designer/canvas/DesignerCanvas.h"
 #include "designer/window/frmDesign.h"
+#include "hub/frmQuillmere.h"
+#include "manager/frmDownload.h"
+#include "manager/frmManageCourses.h"
 #include "party/frmPlayers.h"
 #include "windows/frmAbout.h"
 #include "windows/frmDesignHelp.h"
-#include "manager/frmDownload.h"
-#include "manager/frmManageCourses.h"
 #include "windows/frmPlayHelp.h"
 #include "windows/frmPrefs.h"
 
@@ -32,15 +34,15 @@ void registerAll()
     if (done)
         return;
     done = true;
-    add(QStringLiteral("frmQuillmere"), showWindow<frmQuillmere>);
-    add(QStringLiteral("frmPrefs"), showWindow<frmPrefs>);
-    add(QStringLiteral("frmPlayHelp"), showWindow<frmPlayHelp>);
-    add(QStringLiteral("frmDesignHelp"), showWindow<frmDesignHelp>);
-    add(QStringLiteral("frmAbout"), showWindow<frmAbout>);
-    add(QStringLiteral("frmManageCourses"), showWindow<frmManageCourses>);
-    add(QStringLiteral("frmDownload"), showWindow<frmDownload>);
-    add(QStringLiteral("frmPlayers"), showWindow<frmPlayers>);
-    add(QStringLiteral("frmDesign"), showWindow<frmDesign>);
+    add(WindowNames::Hub, showWindow<frmQuillmere>);
+    add(WindowNames::Prefs, showWindow<frmPrefs>);
+    add(WindowNames::PlayHelp, showWindow<frmPlayHelp>);
+    add(WindowNames::DesignHelp, showWindow<frmDesignHelp>);
+    add(WindowNames::About, showWindow<frmAbout>);
+    add(WindowNames::ManageCourses, showWindow<frmManageCourses>);
+    add(WindowNames::Download, showWindow<frmDownload>);
+    add(WindowNames::Players, showWindow<frmPlayers>);
+    add(WindowNames::Design, showWindow<frmDesign>);
     // The designer's hole canvas, for every designer window made from now on.
     DesignerCanvas::install();
 }

@@ -60,7 +60,7 @@ void setIcon(QToolButton *button, const PicturePtr &picture)
 frmQuillmere::frmQuillmere()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmQuillmere"));
+    setObjectName(WindowNames::Hub);
     Layout();
     _CreateControls0();
 }
@@ -136,13 +136,13 @@ void frmQuillmere::EnableMenuItems()
 void frmQuillmere::BevelButton1_Action()
 {
     // A screen that is not there yet leaves the hub open.
-    if (WindowRegistry::show(QStringLiteral("frmPlayers")))
+    if (WindowRegistry::show(WindowNames::Players))
         close();
 }
 
 void frmQuillmere::BevelButton2_Action()
 {
-    if (WindowRegistry::show(QStringLiteral("frmManageCourses")))
+    if (WindowRegistry::show(WindowNames::ManageCourses))
         close();
 }
 
@@ -153,14 +153,14 @@ void frmQuillmere::Timer1_Action()
 
 bool frmQuillmere::_mnuAbout_Action()
 {
-    WindowRegistry::show(QStringLiteral("frmAbout"));
+    WindowRegistry::show(WindowNames::About);
     return false;
 }
 
 bool frmQuillmere::_mnuPlayHelp_Action()
 {
     Module1::helpPlayIndex = -1;
-    WindowRegistry::show(QStringLiteral("frmPlayHelp"));
+    WindowRegistry::show(WindowNames::PlayHelp);
     return false;
 }
 
@@ -182,6 +182,6 @@ bool frmQuillmere::_mnuMusic_Action()
 
 bool frmQuillmere::_mnuPrefs_Action()
 {
-    WindowRegistry::show(QStringLiteral("frmPrefs"));
+    WindowRegistry::show(WindowNames::Prefs);
     return false;
 }

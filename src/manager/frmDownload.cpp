@@ -32,7 +32,7 @@ const QString ParseError = QStringLiteral("Error parsing course list.");
 frmDownload::frmDownload()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmDownload"));
+    setObjectName(WindowNames::Download);
     // Fixed size; no close, minimise or maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Quillmere Rira-Vira Course Downloads"));
@@ -135,7 +135,7 @@ void frmDownload::PushButton3_Action() { LinkOpener::open(CourseDownload::webPag
 
 void frmDownload::EnableMenuItems() { update(); }
 
-void frmDownload::Event_Close() { WindowRegistry::show(QStringLiteral("frmManageCourses")); }
+void frmDownload::Event_Close() { WindowRegistry::show(WindowNames::ManageCourses); }
 
 void frmDownload::closeEvent(QCloseEvent *event)
 {

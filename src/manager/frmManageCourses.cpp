@@ -36,7 +36,7 @@ QPushButton *newButton(const QString &name, const QString &caption, QWidget *par
 frmManageCourses::frmManageCourses()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmManageCourses"));
+    setObjectName(WindowNames::ManageCourses);
     // Fixed size; no close, minimise or maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Course Manager"));
@@ -289,7 +289,7 @@ void frmManageCourses::PushButton4_Action()
 
 void frmManageCourses::PushButton5_Action()
 {
-    if (WindowRegistry::show(QStringLiteral("frmDownload")))
+    if (WindowRegistry::show(WindowNames::Download))
         close();
 }
 
@@ -307,7 +307,7 @@ void frmManageCourses::PushButton6_Action()
 
 void frmManageCourses::backToHub()
 {
-    WindowRegistry::show(QStringLiteral("frmQuillmere"));
+    WindowRegistry::show(WindowNames::Hub);
     close();
 }
 

@@ -1,27 +1,16 @@
 #include "net/NetDispatcher.h"
 
+#include "net/NetCommands.h"
 #include "platform/Numbers.h"
 
 namespace {
 
 using Outcome = NetDispatcher::Outcome;
 
-const QString kPlayerName = QStringLiteral("PlayerName");
-const QString kCourseData = QStringLiteral("CourseData");
-const QString kStartTheGame = QStringLiteral("StartTheGame");
-const QString kSetNames = QStringLiteral("SetNames");
-const QString kPlayerCount = QStringLiteral("PlayerCount");
-const QString kNotYourTurn = QStringLiteral("NotYourTurn");
-const QString kCurrentPlayer = QStringLiteral("CurrentPlayer");
-const QString kIsYourTurn = QStringLiteral("IsYourTurn");
-const QString kAniGolfer = QStringLiteral("AniGolfer");
-const QString kUpdateStrokes = QStringLiteral("UpdateStrokes");
-const QString kPlayData = QStringLiteral("PlayData");
-const QString kClientNextPlayer = QStringLiteral("ClientNextPlayer");
 
 bool isSetUpCommand(const QString &command)
 {
-    return command == kPlayerName || command == kCourseData || command == kStartTheGame;
+    return command == NetCommand::PlayerName || command == NetCommand::CourseData || command == NetCommand::StartTheGame;
 }
 
 int number(const QStringList &fields, int index) { return Numbers::toInt32(fields.value(index)); }
@@ -53,7 +42,7 @@ NetDispatcher::Outcome NetDispatcher::client(const QByteArray &raw)
     const QStringList &fields = line->fields;
 
     // ---- Set-up ----
-    if (command == kCourseData) {
+    if (command == NetCommand::CourseData) {
         if (gameState != 1)
             return Outcome::Dropped;
         QDomDocument course;
@@ -66,7 +55,7 @@ NetDispatcher::Outcome NetDispatcher::client(const QByteArray &raw)
         m_machine.takeCourse(course);
         return Outcome::Handled;
     }
-    if (command == kStartTheGame) {
+    if (command == NetCommand::StartTheGame) {
         if (gameState != 1)
             return Outcome::Dropped;
         // The host sends its course before anything else: a start without
@@ -82,13 +71,13 @@ NetDispatcher::Outcome NetDispatcher::client(const QByteArray &raw)
     }
 
     // ---- The round ----
-    if (command != kSetNames && command != kPlayerCount && command != kNotYourTurn && command != kIsYourTurn
-        && command != kCurrentPlayer && command != kUpdateStrokes && command != kPlayData && command != kAniGolfer)
+    if (command != NetCommand::SetNames && command != NetCommand::PlayerCount && command != NetCommand::NotYourTurn && command != NetCommand::IsYourTurn
+        && command != NetCommand::CurrentPlayer && command != NetCommand::UpdateStrokes && command != NetCommand::PlayData && command != NetCommand::AniGolfer)
         return Outcome::Dropped;
     if (!roundOpen())
         return Outcome::Dropped;
 
-    if (command == kSetNames) {
+    if (command == NetCommand::SetNames) {
         if (fields.isEmpty() || fields.size() % 2 != 0)
             return Outcome::Dropped;
         std::vector<std::pair<int, QString>> names;
@@ -101,33 +90,33 @@ NetDispatcher::Outcome NetDispatcher::client(const QByteArray &raw)
         m_machine.setNames(names);
         return Outcome::Handled;
     }
-    if (command == kPlayerCount) {
+    if (command == NetCommand::PlayerCount) {
         const int count = number(fields, 0);
         if (count < 1 || count > NetProtocol::Slots || count < m_machine.currentPlayer())
             return Outcome::Dropped;
         m_machine.setPlayerCount(count);
         return Outcome::Handled;
     }
-    if (command == kNotYourTurn) {
+    if (command == NetCommand::NotYourTurn) {
         m_machine.notYourTurn();
         return Outcome::Handled;
     }
-    if (command == kIsYourTurn) {
+    if (command == NetCommand::IsYourTurn) {
         m_machine.isYourTurn();
         return Outcome::Handled;
     }
-    if (command == kCurrentPlayer) {
+    if (command == NetCommand::CurrentPlayer) {
         const int player = number(fields, 0);
         if (player < 1 || player > m_machine.playerCount() || player > NetProtocol::Slots)
             return Outcome::Dropped;
         m_machine.setCurrentPlayer(player);
         return Outcome::Handled;
     }
-    if (command == kUpdateStrokes) {
+    if (command == NetCommand::UpdateStrokes) {
         m_machine.countStroke();
         return Outcome::Handled;
     }
-    if (command == kPlayData) {
+    if (command == NetCommand::PlayData) {
         const QString path = fields.value(0);
         if (NetProtocol::shotTooLong(path))
             return Outcome::Lost;
@@ -153,7 +142,7 @@ NetDispatcher::Outcome NetDispatcher::host(int k, const QByteArray &raw)
     const QString &command = line->command;
     const QStringList &fields = line->fields;
 
-    if (command == kPlayerName) {
+    if (command == NetCommand::PlayerName) {
         if (gameState != 1 || m_named[size_t(k)])
             return Outcome::Dropped;
         m_named[size_t(k)] = true;
@@ -161,23 +150,23 @@ NetDispatcher::Outcome NetDispatcher::host(int k, const QByteArray &raw)
         m_machine.showPlayerName(k, NetProtocol::receivedName(fields.value(0)));
         return Outcome::Handled;
     }
-    if (command != kClientNextPlayer && command != kUpdateStrokes && command != kPlayData && command != kAniGolfer)
+    if (command != NetCommand::ClientNextPlayer && command != NetCommand::UpdateStrokes && command != NetCommand::PlayData && command != NetCommand::AniGolfer)
         return Outcome::Dropped;
     // Turn lines come only from the machine of the golfer on turn.
     if (!roundOpen() || k != m_machine.currentPlayer())
         return Outcome::Dropped;
 
-    if (command == kClientNextPlayer) {
+    if (command == NetCommand::ClientNextPlayer) {
         m_machine.clientNextPlayer();
         return Outcome::Handled;
     }
-    if (command == kUpdateStrokes) {
+    if (command == NetCommand::UpdateStrokes) {
         // Everyone but the shooter, who has counted it already; the host
         // counts it through its own connection (slot 1).
         relay(1, NetProtocol::Slots, m_machine.currentPlayer(), raw);
         return Outcome::Handled;
     }
-    if (command == kPlayData) {
+    if (command == NetCommand::PlayData) {
         const QString path = fields.value(0);
         if (NetProtocol::shotTooLong(path))
             return Outcome::Lost;
@@ -208,7 +197,7 @@ bool NetDispatcher::startCheck(int expected)
 {
     if (gameState != 1 || expected < 1 || expected > NetProtocol::Slots || connectionCount != expected)
         return false;
-    const QByteArray start = NetProtocol::commandBytes(kStartTheGame);
+    const QByteArray start = NetProtocol::commandBytes(NetCommand::StartTheGame);
     for (int k = 1; k <= connectionCount && k <= NetProtocol::Slots; ++k)
         m_machine.writeSlot(k, start);
     connectionCount = 100;

@@ -1,6 +1,7 @@
 #include "game/physics/BallMotion.h"
 
 #include "game/physics/Bounce.h"
+#include "net/NetCommands.h"
 #include "net/NetworkSink.h"
 #include "game/physics/PhysicsHost.h"
 
@@ -264,7 +265,7 @@ void BallMotion::endShot()
 
 void BallMotion::sendPlayData()
 {
-    const QString line = NetworkSink::commandLine(QStringLiteral("PlayData"), {ShotHistory::text(history.mHistory)});
+    const QString line = NetworkSink::commandLine(NetCommand::PlayData, {ShotHistory::text(history.mHistory)});
     if (Module1::isNetworkMaster) {
         for (int k = 1; k <= Module1::PlayerCount; ++k)
             m_network.writeHostSocket(k, line);
@@ -276,7 +277,7 @@ void BallMotion::sendPlayData()
 void BallMotion::sendUpdateStrokes()
 {
     if (Module1::isNetworkGame)
-        m_network.writeClientSocket(NetworkSink::commandLine(QStringLiteral("UpdateStrokes")));
+        m_network.writeClientSocket(NetworkSink::commandLine(NetCommand::UpdateStrokes));
 }
 
 // ---- Collisions ----------------------------------------------------------------

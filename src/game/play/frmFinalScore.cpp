@@ -204,7 +204,7 @@ void frmFinalScore::closeEvent(QCloseEvent *event)
 
 void frmFinalScore::PushButton1_Action()
 {
-    WindowRegistry::show(QStringLiteral("frmQuillmere"));
+    WindowRegistry::show(WindowNames::Hub);
     close();
 }
 

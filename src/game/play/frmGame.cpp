@@ -1,5 +1,6 @@
 #include "game/play/frmGame.h"
 
+#include "net/NetCommands.h"
 #include "ui/Menus.h"
 #include "app/Module1.h"
 #include "ui/WindowRegistry.h"
@@ -358,14 +359,14 @@ void frmGame::networkSetUp()
         Module1::YieldToMusic();
     }
     for (int k = 1; k <= Module1::PlayerCount; ++k) {
-        network().writeHostSocket(k, NetworkSink::commandLine(QStringLiteral("SetNames"), names));
-        network().writeHostSocket(k, NetworkSink::commandLine(QStringLiteral("PlayerCount"),
+        network().writeHostSocket(k, NetworkSink::commandLine(NetCommand::SetNames, names));
+        network().writeHostSocket(k, NetworkSink::commandLine(NetCommand::PlayerCount,
                                                               {QString::number(Module1::PlayerCount)}));
-        network().writeHostSocket(k, NetworkSink::commandLine(QStringLiteral("NotYourTurn")));
-        network().writeHostSocket(k, NetworkSink::commandLine(QStringLiteral("CurrentPlayer"), {QStringLiteral("1")}));
+        network().writeHostSocket(k, NetworkSink::commandLine(NetCommand::NotYourTurn));
+        network().writeHostSocket(k, NetworkSink::commandLine(NetCommand::CurrentPlayer, {QStringLiteral("1")}));
         Module1::YieldToMusic();
     }
-    network().writeHostSocket(1, NetworkSink::commandLine(QStringLiteral("IsYourTurn")));
+    network().writeHostSocket(1, NetworkSink::commandLine(NetCommand::IsYourTurn));
 }
 
 bool frmGame::Canvas1_MouseDown(int, int)
@@ -568,7 +569,7 @@ void frmGame::cBallButton1_Click()
 void frmGame::NextPlayer()
 {
     if (Module1::isNetworkGame && Module1::isNetworkMaster)
-        network().writeHostSocket(Module1::CurrentPlayer, NetworkSink::commandLine(QStringLiteral("NotYourTurn")));
+        network().writeHostSocket(Module1::CurrentPlayer, NetworkSink::commandLine(NetCommand::NotYourTurn));
 
     const RoundRules::TurnChange change =
         RoundRules::passTurn(Module1::CurrentPlayer, Module1::CurrentHole, Module1::PlayerCount);
@@ -687,7 +688,7 @@ void frmGame::returnToDesigner()
     if (ShowDesignerAt)
         ShowDesignerAt(left, top);
     else
-        WindowRegistry::show(QStringLiteral("frmDesign"));
+        WindowRegistry::show(WindowNames::Design);
 }
 
 // ---- Score card ---------------------------------------------------------------------------------
