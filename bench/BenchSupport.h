@@ -3,7 +3,7 @@
 // playing field, and a main that runs the benchmarks inside a Qt application.
 #include "game/render/FieldTestKit.h"
 #include "game/render/PlayingField.h"
-#include "platform/MovieWriter.h"
+#include "media/MovieWriter.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>

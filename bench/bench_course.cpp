@@ -3,7 +3,7 @@
 // course file. Each should stay well under 5 ms; the save's time beyond
 // BM_WriteBackAndSerialize is the disk's (the atomic write syncs the file).
 #include "course/CourseDocument.h"
-#include "course/DesignState.h"
+#include "designer/rules/DesignState.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 

@@ -1,6 +1,6 @@
 // The cube turn's frame and the replay movie's export.
-#include "game/render/CubeTransition.h"
-#include "platform/MovieWriter.h"
+#include "game/play/CubeTransition.h"
+#include "media/MovieWriter.h"
 
 #include "BenchSupport.h"
 

@@ -3,7 +3,7 @@
 // edge, runs the collision pass and its handlers, and gives the idle
 // animation its turn), and the paced shot loop as the game runs it.
 #include "game/physics/BallMotion.h"
-#include "game/physics/NetworkSink.h"
+#include "net/NetworkSink.h"
 #include "game/physics/PhysicsHost.h"
 
 #include "BenchSupport.h"

@@ -10,7 +10,7 @@
 
 #include "BenchSupport.h"
 
-#include "platform/SpriteView.h"
+#include "views/SpriteView.h"
 
 #include <QApplication>
 #include <QDir>

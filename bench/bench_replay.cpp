@@ -6,7 +6,7 @@
 #include "game/play/frmGame.h"
 #include "game/play/Replay.h"
 #include "game/render/FieldTestKit.h"
-#include "platform/MovieWriter.h"
+#include "media/MovieWriter.h"
 
 #include <QApplication>
 #include <QFile>

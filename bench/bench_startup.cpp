@@ -1,9 +1,9 @@
 // The whole start-up: the Open event (settings and course folders, global
 // state, every start-up picture read from the run tree's resources) through
 // the hub window shown, offscreen, against temporary folders.
-#include "app/App.h"
+#include "hub/App.h"
 #include "app/cMusicThread.h"
-#include "app/frmQuillmere.h"
+#include "hub/frmQuillmere.h"
 #include "assets/Assets.h"
 #include "platform/Folders.h"
 

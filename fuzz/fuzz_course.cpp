@@ -2,7 +2,7 @@
 // (exerciseCourseText). A crash, a sanitizer report or a broken promise of
 // the readers (a written hole that reads back differently, a course the
 // loader takes against the check, ...) stops the fuzzer.
-#include "course/CourseExercise.h"
+#include "designer/rules/CourseExercise.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -8,8 +8,8 @@
 // crash, a sanitizer report or a noted fault stops the fuzzer.
 #include "../tests/party/NetModelMachine.h"
 
-#include "party/NetDispatcher.h"
-#include "party/NetProtocol.h"
+#include "net/NetDispatcher.h"
+#include "net/NetProtocol.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/App.h"
+#include "hub/App.h"
 #include "app/FileTypes.h"
 
 int main(int argc, char **argv)

@@ -1,6 +1,6 @@
 #include "app/Module1.h"
 
-#include "app/Menus.h"
+#include "ui/Menus.h"
 #include "app/cMusicThread.h"
 #include "app/iniClass.h"
 #include "platform/Dialogs.h"

@@ -2,7 +2,7 @@
 // The global game state: everything that lives for the whole run and that
 // every part of the game reads and writes, plus the shared helpers.
 #include "app/Records.h"
-#include "platform/Audio.h"
+#include "media/Audio.h"
 #include "platform/Picture.h"
 
 #include <QDomDocument>

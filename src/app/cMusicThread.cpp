@@ -1,9 +1,9 @@
 #include "app/cMusicThread.h"
 
-#include "app/Menus.h"
+#include "ui/Menus.h"
 #include "app/Module1.h"
 #include "app/iniClass.h"
-#include "platform/Audio.h"
+#include "media/Audio.h"
 #include "platform/Folders.h"
 
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 //     that loads them (and only then).
 // Missing or unreadable files give nullptr (pictures, sounds) or an empty text;
 // the catalog reports nothing itself.
-#include "platform/Audio.h"
+#include "media/Audio.h"
 #include "platform/Picture.h"
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include "app/Module1.h"
 #include "game/play/NetworkTurns.h"
 #include "game/play/frmGame.h"
+#include "net/NetCommands.h"
 #include "party/frmPlayers.h"
 #include "platform/Dialogs.h"
 
@@ -411,7 +412,7 @@ void frmNetwork::TCPSocket2_Connected()
         party->showTeeMark(1, true);
         name = party->ownPlayerName();
     }
-    writeClientSocket(NetworkSink::commandLine(QStringLiteral("PlayerName"), {name}));
+    writeClientSocket(NetworkSink::commandLine(NetCommand::PlayerName, {name}));
 }
 
 void frmNetwork::TCPSocket2_DataAvailable()
@@ -440,7 +441,7 @@ void frmNetwork::TCPSocket1_Connected(int k)
         if (Module1::xmlCourse.isNull())
             throw std::runtime_error("no course to send");
         const QByteArray course = NetProtocol::encodeCourse(Module1::xmlCourse);
-        writeHostSocket(k, NetworkSink::commandLine(QStringLiteral("CourseData"), {QString::fromLatin1(course)}));
+        writeHostSocket(k, NetworkSink::commandLine(NetCommand::CourseData, {QString::fromLatin1(course)}));
     } catch (...) {
         Dialogs::instance().msgBox(QStringLiteral("Error in Network.Connect"));
     }

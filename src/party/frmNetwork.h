@@ -20,9 +20,9 @@
 //
 // One instance, made on first use (frmNetwork::instance()); after a close
 // the next request makes a fresh one.
-#include "app/ViraWindow.h"
-#include "game/physics/NetworkSink.h"
-#include "party/NetDispatcher.h"
+#include "ui/ViraWindow.h"
+#include "net/NetworkSink.h"
+#include "net/NetDispatcher.h"
 
 #include <QHostAddress>
 #include <QPointer>

@@ -1,13 +1,13 @@
 #include "party/frmPlayers.h"
 
-#include "app/Menus.h"
+#include "ui/Menus.h"
 #include "app/Module1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "app/iniClass.h"
 #include "assets/Assets.h"
 #include "course/CourseDocument.h"
-#include "course/CourseFolder.h"
-#include "course/CourseLoading.h"
+#include "app/CourseFolder.h"
+#include "app/CourseLoading.h"
 #include "game/play/frmGame.h"
 
 #include <QCheckBox>
@@ -36,6 +36,8 @@ namespace {
 const QString kParty = QStringLiteral("Party");
 const QString kNetwork = QStringLiteral("Network");
 const QString kCourse = QStringLiteral("Course");
+// The key of golfer n's ball colour in [Party] is kBallColor + n.
+const QString kBallColor = QStringLiteral("BallColor");
 
 // The green of the party and game windows.
 const QColor kWindowColour(0x07, 0xBA, 0x00);
@@ -241,7 +243,7 @@ int chooseFromMenu(const QPoint &globalPos)
 frmPlayers::frmPlayers()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmPlayers"));
+    setObjectName(WindowNames::Players);
     Layout();
     _CreateControls();
 }
@@ -485,7 +487,7 @@ void frmPlayers::restoreParty()
         const QString n = QString::number(i);
         if (const auto name = stored(kParty, QStringLiteral("Name") + n))
             EditField1[i]->setText(*name);
-        player(i).BallColor = PartyRules::storedBallColor(stored(kParty, QStringLiteral("BallCOlor") + n));
+        player(i).BallColor = PartyRules::storedBallColor(stored(kParty, kBallColor + n));
         SetBallColor(i, player(i).BallColor);
     }
     if (const auto address = stored(kNetwork, QStringLiteral("IP")))
@@ -520,7 +522,7 @@ void frmPlayers::Event_Close()
         for (int i = 1; i <= Rows; ++i) {
             const QString n = QString::number(i);
             ini.SetPreference(kParty, QStringLiteral("Name") + n, PartyRules::cleanName(EditField1[i]->text()));
-            ini.SetPreference(kParty, QStringLiteral("BallColor") + n, QString::number(player(i).BallColor));
+            ini.SetPreference(kParty, kBallColor + n, QString::number(player(i).BallColor));
         }
         ini.SetPreference(kNetwork, QStringLiteral("IP"), EditField2->text());
         ini.SetPreference(kCourse, QStringLiteral("LastPlayed"), QString::number(PopupMenu2->currentIndex()));
@@ -622,7 +624,7 @@ void frmPlayers::Canvas2_MouseUp()
         Module1::helpPlayIndex = 0;
     else if (BevelButton2->isChecked() || BevelButton3->isChecked())
         Module1::helpPlayIndex = 5;
-    WindowRegistry::show(QStringLiteral("frmPlayHelp"));
+    WindowRegistry::show(WindowNames::PlayHelp);
 }
 
 void frmPlayers::StaticText5_MouseUp()
@@ -773,26 +775,26 @@ bool frmPlayers::_mnuQuillmere_Action()
 void frmPlayers::backToHub()
 {
     networkClose();
-    WindowRegistry::show(QStringLiteral("frmQuillmere"));
+    WindowRegistry::show(WindowNames::Hub);
     close();
 }
 
 bool frmPlayers::_mnuPlayHelp_Action()
 {
     Module1::helpPlayIndex = -1;
-    WindowRegistry::show(QStringLiteral("frmPlayHelp"));
+    WindowRegistry::show(WindowNames::PlayHelp);
     return false;
 }
 
 bool frmPlayers::_mnuAbout_Action()
 {
-    WindowRegistry::show(QStringLiteral("frmAbout"));
+    WindowRegistry::show(WindowNames::About);
     return false;
 }
 
 bool frmPlayers::_mnuPrefs_Action()
 {
-    WindowRegistry::show(QStringLiteral("frmPrefs"));
+    WindowRegistry::show(WindowNames::Prefs);
     return false;
 }
 

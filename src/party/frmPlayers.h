@@ -19,8 +19,8 @@
 //                           of a round
 //   frmPlayers_network.cpp  what the network set-up does with the sockets
 //                           (the network* methods below)
-#include "app/ViraWindow.h"
-#include "party/PartyRules.h"
+#include "ui/ViraWindow.h"
+#include "net/PartyRules.h"
 
 #include <QPoint>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "windows/InfoWindowKit.h"
 
-#include "app/ViraWindow.h"
+#include "ui/ViraWindow.h"
 #include "windows/LinkOpener.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // on the "About" tab, the maker's addresses on the "Contact" tab, and two
 // labels that open the maker's web site. It has no close box: "Close"
 // (Return or Escape) closes it.
-#include "app/ViraWindow.h"
+#include "ui/ViraWindow.h"
 
 class LinkLabel;
 class PictureArea;

@@ -2,7 +2,7 @@
 // "Design Help": a banner picture, a pop-up menu of the designer's help
 // topics and the chosen topic's text. A floating window over the designer,
 // which closes it when the designer itself closes.
-#include "app/ViraWindow.h"
+#include "ui/ViraWindow.h"
 
 #include <QStringList>
 

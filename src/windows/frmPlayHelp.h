@@ -1,7 +1,7 @@
 #pragma once
 // "How to play": seven topic buttons on the left, the chosen topic's text on
 // the right. A floating window over the other windows.
-#include "app/ViraWindow.h"
+#include "ui/ViraWindow.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // The preferences window: the sound-effect and music volumes and the cube
 // transition between holes. "Save" stores them in "Vira.ini" and applies them
 // at once; nothing changes until then.
-#include "app/ViraWindow.h"
+#include "ui/ViraWindow.h"
 
 class QCheckBox;
 class QPushButton;

@@ -1,8 +1,8 @@
-#include "app/Menus.h"
+#include "ui/Menus.h"
 #include "app/Module1.h"
 #include "app/cMusicThread.h"
 #include "app/iniClass.h"
-#include "platform/Audio.h"
+#include "media/Audio.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

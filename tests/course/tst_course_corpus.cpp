@@ -4,9 +4,9 @@
 // gets the message its operation names.
 #include "app/Module1.h"
 #include "course/CourseDocument.h"
-#include "course/CourseExercise.h"
-#include "course/CourseFolder.h"
-#include "course/CourseLoading.h"
+#include "designer/rules/CourseExercise.h"
+#include "app/CourseFolder.h"
+#include "app/CourseLoading.h"
 #include "platform/Dialogs.h"
 
 #include "CourseTestKit.h"

@@ -1,7 +1,7 @@
 // The course format: parsing, positions, values, points, versions, holes,
 // writing, and the names of new course files.
 #include "course/CourseDocument.h"
-#include "course/CourseFolder.h"
+#include "app/CourseFolder.h"
 
 #include "CourseTestKit.h"
 

@@ -15,9 +15,9 @@
 //                                the search's way round it on top
 #include "PuttSearch.h"
 
-#include "app/App.h"
+#include "hub/App.h"
 #include "assets/Assets.h"
-#include "game/physics/NetworkSink.h"
+#include "net/NetworkSink.h"
 #include "support/TestSupport.h"
 
 #include <QDomDocument>

@@ -3,7 +3,7 @@
 // the fuzzer: it keeps the state the lines change, records each effect as a
 // short text, and notes every broken promise of the dispatcher (an effect
 // out of phase, a number out of range, a name not cleaned, ...) in `faults`.
-#include "party/NetDispatcher.h"
+#include "net/NetDispatcher.h"
 
 #include "course/CourseDocument.h"
 

@@ -2,9 +2,9 @@
 // A temporary home for the party window: documents with a courses folder,
 // the settings folder with its "Vira.ini", the global state filled as at
 // start-up, recorded dialogs, and course files made on demand.
-#include "app/App.h"
+#include "hub/App.h"
 #include "app/Module1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "app/iniClass.h"
 #include "course/CourseDocument.h"
 #include "party/frmNetwork.h"

@@ -8,7 +8,7 @@
 #include "game/play/GameCanvas.h"
 #include "game/play/frmFinalScore.h"
 #include "game/play/frmGame.h"
-#include "party/NetProtocol.h"
+#include "net/NetProtocol.h"
 #include "party/frmNetwork.h"
 
 #include <QComboBox>

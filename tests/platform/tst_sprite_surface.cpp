@@ -1,5 +1,5 @@
 #include "platform/SpriteSurface.h"
-#include "platform/SpriteView.h"
+#include "views/SpriteView.h"
 
 #include <QApplication>
 #include <QtTest>

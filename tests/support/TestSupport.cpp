@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "platform/MovieWriter.h"
+#include "media/MovieWriter.h"
 
 #include <QApplication>
 #include <QCloseEvent>

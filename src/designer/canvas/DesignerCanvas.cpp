@@ -1,6 +1,6 @@
 #include "designer/canvas/DesignerCanvas.h"
 
-#include "designer/canvas/HoleDrawing.h"
+#include "designer/rules/HoleDrawing.h"
 #include "designer/canvas/TestPlay.h"
 #include "designer/canvas/frmAddaWall.h"
 #include "designer/canvas/frmFrames.h"

@@ -5,7 +5,7 @@
 // the result shown after it. The canvas draws what the rules hold.
 //
 // install() makes every designer window made afterwards use this canvas.
-#include "designer/canvas/DesignEditor.h"
+#include "designer/rules/DesignEditor.h"
 #include "designer/window/DesignerCanvasHooks.h"
 
 #include <QPoint>

@@ -2,7 +2,7 @@
 
 #include "app/Module1.h"
 #include "course/CourseDocument.h"
-#include "course/CourseFolder.h"
+#include "app/CourseFolder.h"
 #include "designer/window/frmDesign.h"
 #include "game/play/frmGame.h"
 #include "platform/Dialogs.h"

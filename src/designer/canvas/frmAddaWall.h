@@ -2,7 +2,7 @@
 // The designer's "Add a Wall" form: walls of the hole being edited typed in
 // by their coordinates. Every change is made in the designer at once (through
 // the editing rules); the form keeps only the text of its four fields.
-#include "designer/canvas/DesignEditor.h"
+#include "designer/rules/DesignEditor.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "designer/canvas/frmFrames.h"
 
 #include "assets/Assets.h"
-#include "designer/canvas/BuiltInFrames.h"
+#include "designer/rules/BuiltInFrames.h"
 
 #include <QPushButton>
 #include <QToolButton>

@@ -2,7 +2,7 @@
 // The designer's "Built In Frames" dialog: six buttons, each appending its
 // ready-made outline of walls to the hole being edited and closing the
 // dialog, and "Cancel". The designer marks the change once it has closed.
-#include "designer/canvas/DesignEditor.h"
+#include "designer/rules/DesignEditor.h"
 
 #include <QDialog>
 #include <array>

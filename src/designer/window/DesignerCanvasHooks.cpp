@@ -1,7 +1,7 @@
 #include "designer/window/DesignerCanvasHooks.h"
 
-#include "designer/window/CanvasPoint.h"
-#include "designer/window/ToolTable.h"
+#include "designer/rules/CanvasPoint.h"
+#include "designer/rules/ToolTable.h"
 #include "designer/window/frmDesign.h"
 
 #include <QComboBox>

@@ -11,7 +11,7 @@
 // enabling of the delete group, and does nothing else.
 //
 // Points given to the mouse handlers are canvas pixels. Anything that draws at
-// the pointer gets its point from CanvasPoint (designer/window/CanvasPoint.h).
+// the pointer gets its point from CanvasPoint (designer/rules/CanvasPoint.h).
 #include <functional>
 #include <memory>
 

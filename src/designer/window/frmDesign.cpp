@@ -1,15 +1,15 @@
 #include "designer/window/frmDesign.h"
 
-#include "app/Menus.h"
+#include "ui/Menus.h"
 #include "app/Module1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "assets/Assets.h"
 #include "course/CourseDocument.h"
-#include "designer/window/CanvasPoint.h"
+#include "designer/window/CanvasPointer.h"
 #include "designer/window/DesignerCanvasSlot.h"
 #include "designer/window/DesignerTextField.h"
 #include "designer/window/GameWindowSeam.h"
-#include "designer/window/ToolIcons.h"
+#include "designer/rules/ToolIcons.h"
 #include "designer/window/WindowPlacement.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
@@ -65,7 +65,7 @@ QIcon iconOf(const PicturePtr &picture)
 frmDesign::frmDesign()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmDesign"));
+    setObjectName(WindowNames::Design);
     // The canvas code installs its factory while the screens are registered.
     WindowRegistry::registerAll();
     m_canvas = makeDesignerCanvasHooks(*this);
@@ -488,31 +488,31 @@ bool frmDesign::LeaveTo(const QString &windowName)
 
 bool frmDesign::_mnuQuillmere_Action()
 {
-    LeaveTo(QStringLiteral("frmQuillmere"));
+    LeaveTo(WindowNames::Hub);
     return false;
 }
 
 bool frmDesign::_mnuManage_Action()
 {
-    LeaveTo(QStringLiteral("frmManageCourses"));
+    LeaveTo(WindowNames::ManageCourses);
     return false;
 }
 
 bool frmDesign::_mnuDesignHelp_Action()
 {
-    WindowRegistry::show(QStringLiteral("frmDesignHelp"));
+    WindowRegistry::show(WindowNames::DesignHelp);
     return false;
 }
 
 bool frmDesign::_mnuAbout2_Action()
 {
-    WindowRegistry::show(QStringLiteral("frmAbout"));
+    WindowRegistry::show(WindowNames::About);
     return false;
 }
 
 bool frmDesign::Canvas2_MouseDown(int, int) { return true; }
 
-void frmDesign::Canvas2_MouseUp(int, int) { WindowRegistry::show(QStringLiteral("frmDesignHelp")); }
+void frmDesign::Canvas2_MouseUp(int, int) { WindowRegistry::show(WindowNames::DesignHelp); }
 
 // ---------------------------------------------------------------------------
 // Selectors

@@ -17,10 +17,10 @@
 // window and runs Event_Open; then set XMLCourseDoc (BuildNewXMLCourse for a
 // new course, or a parsed file and SaveName), the course name with
 // SetCourseNameText, show the window and SelectHole(0), which reads hole 1.
-#include "app/ViraWindow.h"
-#include "course/DesignState.h"
+#include "ui/ViraWindow.h"
+#include "designer/rules/DesignState.h"
 #include "designer/window/DesignerCanvasHooks.h"
-#include "designer/window/ToolTable.h"
+#include "designer/rules/ToolTable.h"
 #include "platform/Picture.h"
 
 #include <QPoint>

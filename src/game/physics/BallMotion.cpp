@@ -1,12 +1,13 @@
 #include "game/physics/BallMotion.h"
 
 #include "game/physics/Bounce.h"
-#include "game/physics/NetworkSink.h"
+#include "net/NetCommands.h"
+#include "net/NetworkSink.h"
 #include "game/physics/PhysicsHost.h"
 
 #include "app/Module1.h"
 #include "assets/Assets.h"
-#include "course/ObjectKinds.h"
+#include "assets/ObjectKinds.h"
 #include "game/render/PlayingField.h"
 #include "platform/Numbers.h"
 #include "platform/Services.h"
@@ -272,7 +273,7 @@ void BallMotion::endShot()
 
 void BallMotion::sendPlayData()
 {
-    const QString line = NetworkSink::commandLine(QStringLiteral("PlayData"), {ShotHistory::text(history.mHistory)});
+    const QString line = NetworkSink::commandLine(NetCommand::PlayData, {ShotHistory::text(history.mHistory)});
     if (Module1::isNetworkMaster) {
         for (int k = 1; k <= Module1::PlayerCount; ++k)
             m_network.writeHostSocket(k, line);
@@ -284,7 +285,7 @@ void BallMotion::sendPlayData()
 void BallMotion::sendUpdateStrokes()
 {
     if (Module1::isNetworkGame)
-        m_network.writeClientSocket(NetworkSink::commandLine(QStringLiteral("UpdateStrokes")));
+        m_network.writeClientSocket(NetworkSink::commandLine(NetCommand::UpdateStrokes));
 }
 
 // ---- Collisions ----------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "game/physics/Bounce.h"
 
 #include "app/Records.h"
-#include "course/ObjectKinds.h"
+#include "assets/ObjectKinds.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "game/play/frmFinalScore.h"
 
 #include "app/Module1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "assets/Assets.h"
 #include "game/play/BestScore.h"
 #include "game/play/GameCanvas.h"
@@ -207,7 +207,7 @@ void frmFinalScore::closeEvent(QCloseEvent *event)
 
 void frmFinalScore::PushButton1_Action()
 {
-    WindowRegistry::show(QStringLiteral("frmQuillmere"));
+    WindowRegistry::show(WindowNames::Hub);
     close();
 }
 

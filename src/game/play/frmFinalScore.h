@@ -7,7 +7,7 @@
 //
 // Made afresh for every round by frmFinalScore::Open; "Quillmere" (Return and
 // Esc too) goes back to the hub and closes it.
-#include "app/ViraWindow.h"
+#include "ui/ViraWindow.h"
 
 class QFrame;
 class QLabel;

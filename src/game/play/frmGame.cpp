@@ -1,8 +1,9 @@
 #include "game/play/frmGame.h"
 
-#include "app/Menus.h"
+#include "net/NetCommands.h"
+#include "ui/Menus.h"
 #include "app/Module1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "assets/Assets.h"
 #include "game/play/BestScore.h"
 #include "game/play/GameCanvas.h"
@@ -10,12 +11,12 @@
 #include "game/play/ScoreListView.h"
 #include "game/play/cPictureButton.h"
 #include "game/play/frmFinalScore.h"
-#include "game/render/CubeTransition.h"
+#include "game/play/CubeTransition.h"
 #include "game/render/Emboss.h"
-#include "platform/CubeView.h"
+#include "views/CubeView.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
-#include "platform/SpriteView.h"
+#include "views/SpriteView.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -366,14 +367,14 @@ void frmGame::networkSetUp()
         Module1::YieldToMusic();
     }
     for (int k = 1; k <= Module1::PlayerCount; ++k) {
-        network().writeHostSocket(k, NetworkSink::commandLine(QStringLiteral("SetNames"), names));
-        network().writeHostSocket(k, NetworkSink::commandLine(QStringLiteral("PlayerCount"),
+        network().writeHostSocket(k, NetworkSink::commandLine(NetCommand::SetNames, names));
+        network().writeHostSocket(k, NetworkSink::commandLine(NetCommand::PlayerCount,
                                                               {QString::number(Module1::PlayerCount)}));
-        network().writeHostSocket(k, NetworkSink::commandLine(QStringLiteral("NotYourTurn")));
-        network().writeHostSocket(k, NetworkSink::commandLine(QStringLiteral("CurrentPlayer"), {QStringLiteral("1")}));
+        network().writeHostSocket(k, NetworkSink::commandLine(NetCommand::NotYourTurn));
+        network().writeHostSocket(k, NetworkSink::commandLine(NetCommand::CurrentPlayer, {QStringLiteral("1")}));
         Module1::YieldToMusic();
     }
-    network().writeHostSocket(1, NetworkSink::commandLine(QStringLiteral("IsYourTurn")));
+    network().writeHostSocket(1, NetworkSink::commandLine(NetCommand::IsYourTurn));
 }
 
 bool frmGame::Canvas1_MouseDown(int, int)
@@ -586,7 +587,7 @@ void frmGame::cBallButton1_Click()
 void frmGame::NextPlayer()
 {
     if (Module1::isNetworkGame && Module1::isNetworkMaster)
-        network().writeHostSocket(Module1::CurrentPlayer, NetworkSink::commandLine(QStringLiteral("NotYourTurn")));
+        network().writeHostSocket(Module1::CurrentPlayer, NetworkSink::commandLine(NetCommand::NotYourTurn));
 
     const RoundRules::TurnChange change =
         RoundRules::passTurn(Module1::CurrentPlayer, Module1::CurrentHole, Module1::PlayerCount);
@@ -705,7 +706,7 @@ void frmGame::returnToDesigner()
     if (ShowDesignerAt)
         ShowDesignerAt(left, top);
     else
-        WindowRegistry::show(QStringLiteral("frmDesign"));
+        WindowRegistry::show(WindowNames::Design);
 }
 
 // ---- Score card ---------------------------------------------------------------------------------

@@ -13,16 +13,19 @@
 // stays reachable here under its own name (myBoards, inshot, mHistory, ...).
 //
 // Where the code lives:
-//   frmGame.cpp          layout, opening, round set-up, round flow, golfer,
-//                        swing and duff, score card, best-score view
-//   frmGame_putt.cpp     the putt's mouse handlers, the key watcher, the
-//                        score banner, the menus' handlers and enable step
-//   frmGame_replay.cpp   the TV replay, the replay movie, the whole-hole
-//                        picture and the cube path of the hole change
-//   frmGame_network.cpp  the network turns: the hand-over and a received shot
-#include "app/ViraWindow.h"
+//   frmGame.cpp           layout, opening, round set-up, round flow, golfer,
+//                         swing and duff, score card, best-score view
+//   frmGame_putt.cpp      the putt's mouse handlers and the key watcher
+//   frmGame_banners.cpp   the score banner, its sound and offers, the slide
+//                         of a hole in one
+//   frmGame_menus.cpp     the menus' enable step and handlers
+//   frmGame_replay.cpp    the TV replay and the cube path of the hole change
+//   frmGame_movie.cpp     "Save Replay as Movie"
+//   frmGame_minihole.cpp  the whole-hole picture
+//   frmGame_network.cpp   the network turns: the hand-over and a received shot
+#include "ui/ViraWindow.h"
 #include "game/physics/BallMotion.h"
-#include "game/physics/NetworkSink.h"
+#include "net/NetworkSink.h"
 #include "game/physics/PhysicsHost.h"
 #include "game/play/ScoreCard.h"
 #include "game/render/PlayingField.h"
@@ -239,7 +242,7 @@ public:
     bool _mnuViewBack_Action();
     bool _mnuViewHigh_Action();
 
-    // ---- Putting, banner and menus (frmGame_putt.cpp) ---------------------------
+    // ---- Putting (frmGame_putt.cpp), banner (frmGame_banners.cpp), menus (frmGame_menus.cpp)
     bool Event_MouseDown(int x, int y);
     void Event_MouseDrag(int x, int y);
     void Event_MouseUp(int x, int y);
@@ -260,7 +263,8 @@ public:
     bool _mnuAbout_Action();
     bool _mnuprefs_Action();
 
-    // ---- Replay, movie and cube (frmGame_replay.cpp) ------------------------------
+    // ---- Replay and cube (frmGame_replay.cpp), movie (frmGame_movie.cpp),
+    //      whole-hole picture (frmGame_minihole.cpp) ------------------------------
     void cTVButton1_Click();
     void Timer5_Action();
     bool _mnuSaveMovie_Action();
@@ -272,7 +276,7 @@ public:
     // Closes the hidden movie-holder window (the game window's Close).
     void CloseMovieHolder();
 
-    // ---- Network turns (the network window's work) -------------------------------
+    // ---- Network turns (frmGame_network.cpp) -------------------------------------
     void SendCurrentPlayerInfo();
     void ShowNetworkShot(const QString &list);
 

@@ -4,13 +4,14 @@
 // help, about and preferences windows.
 #include "game/play/frmGame.h"
 
-#include "app/Menus.h"
+#include "net/NetCommands.h"
+#include "ui/Menus.h"
 #include "app/Module1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "game/play/GameMenuRules.h"
 #include "game/play/cPictureButton.h"
 #include "platform/Dialogs.h"
-#include "platform/MovieWriter.h"
+#include "media/MovieWriter.h"
 
 #include <QAction>
 #include <QTimer>
@@ -67,7 +68,7 @@ bool frmGame::_mnuQuillmere_Action()
     if (Dialogs::instance().ask(question) != DialogButton::Action)
         return false;
     CleanUpAfterGame();
-    WindowRegistry::show(QStringLiteral("frmQuillmere"));
+    WindowRegistry::show(WindowNames::Hub);
     Timer2->stop();
     hide();
     return false;
@@ -94,7 +95,7 @@ bool frmGame::_mnuReplaceBall_Action()
     if (player >= 1 && size_t(player) < Module1::gPlayers.size() && Module1::gPlayers[size_t(player)])
         Module1::gPlayers[size_t(player)]->AddStroke(Module1::CurrentHole);
     if (Module1::isNetworkGame)
-        network().writeClientSocket(NetworkSink::commandLine(QStringLiteral("UpdateStrokes")));
+        network().writeClientSocket(NetworkSink::commandLine(NetCommand::UpdateStrokes));
     UpdatePlayerInfo();
     return false;
 }
@@ -118,18 +119,18 @@ bool frmGame::_mnuMusic_Action()
 bool frmGame::_mnuPlayHelp_Action()
 {
     Module1::helpPlayIndex = -1;
-    WindowRegistry::show(QStringLiteral("frmPlayHelp"));
+    WindowRegistry::show(WindowNames::PlayHelp);
     return false;
 }
 
 bool frmGame::_mnuAbout_Action()
 {
-    WindowRegistry::show(QStringLiteral("frmAbout"));
+    WindowRegistry::show(WindowNames::About);
     return false;
 }
 
 bool frmGame::_mnuprefs_Action()
 {
-    WindowRegistry::show(QStringLiteral("frmPrefs"));
+    WindowRegistry::show(WindowNames::Prefs);
     return false;
 }

@@ -14,7 +14,7 @@
 #include "game/play/frmQT.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
-#include "platform/MovieWriter.h"
+#include "media/MovieWriter.h"
 
 #include <QDir>
 #include <QPainter>

@@ -8,7 +8,8 @@
 #include "game/play/GameCanvas.h"
 #include "game/play/RoundRules.h"
 #include "game/play/cPictureButton.h"
-#include "party/NetProtocol.h"
+#include "net/NetCommands.h"
+#include "net/NetProtocol.h"
 #include "platform/Services.h"
 
 #include <QTimer>
@@ -23,16 +24,16 @@ void frmGame::SendCurrentPlayerInfo()
         // Every slot learns who is on turn, whatever the number of golfers;
         // a slot without a connection takes nothing.
         const QString current =
-            NetworkSink::commandLine(QStringLiteral("CurrentPlayer"), {QString::number(Module1::CurrentPlayer)});
+            NetworkSink::commandLine(NetCommand::CurrentPlayer, {QString::number(Module1::CurrentPlayer)});
         for (int k = 1; k <= NetProtocol::Slots; ++k)
             network().writeHostSocket(k, current);
-        network().writeHostSocket(Module1::CurrentPlayer, NetworkSink::commandLine(QStringLiteral("IsYourTurn")));
+        network().writeHostSocket(Module1::CurrentPlayer, NetworkSink::commandLine(NetCommand::IsYourTurn));
         return;
     }
     // A joining machine: the turn has left this machine now, before the
     // host's answer comes back, so nothing can be putted in between.
     NetworkTurns::notYourTurn(*this);
-    network().writeClientSocket(NetworkSink::commandLine(QStringLiteral("ClientNextPlayer")));
+    network().writeClientSocket(NetworkSink::commandLine(NetCommand::ClientNextPlayer));
 }
 
 void frmGame::ShowNetworkShot(const QString &list)

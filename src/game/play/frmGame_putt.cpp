@@ -9,6 +9,7 @@
 #include "assets/Assets.h"
 #include "game/play/PuttInput.h"
 #include "game/play/cPictureButton.h"
+#include "net/NetCommands.h"
 #include "platform/Services.h"
 
 #include <QTimer>
@@ -63,7 +64,7 @@ bool frmGame::Event_MouseDown(int x, int y)
         golferframe = 1;
         drawGolfer();
         if (Module1::isNetworkGame)
-            network().writeClientSocket(NetworkSink::commandLine(QStringLiteral("AniGolfer")));
+            network().writeClientSocket(NetworkSink::commandLine(NetCommand::AniGolfer));
         return true;
     }
     // The turn is over: a click on the field passes it on.
@@ -128,7 +129,7 @@ void frmGame::Event_MouseUp(int x, int y)
         if (player)
             player->AddStroke(Module1::CurrentHole);
         if (Module1::isNetworkGame)
-            network().writeClientSocket(NetworkSink::commandLine(QStringLiteral("UpdateStrokes")));
+            network().writeClientSocket(NetworkSink::commandLine(NetCommand::UpdateStrokes));
         UpdatePlayerInfo();
 
         if (shot.duff) {

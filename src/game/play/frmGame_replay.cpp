@@ -11,8 +11,8 @@
 #include "app/Module1.h"
 #include "game/play/Replay.h"
 #include "game/play/cPictureButton.h"
-#include "game/render/CubeTransition.h"
-#include "platform/CubeView.h"
+#include "game/play/CubeTransition.h"
+#include "views/CubeView.h"
 #include "platform/Services.h"
 
 #include <QPainter>

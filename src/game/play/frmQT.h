@@ -2,8 +2,8 @@
 // The hidden holder of the replay movie while it is written: never shown,
 // no controls. Made on first use; closing it releases the movie (an
 // unfinished movie leaves no file behind).
-#include "app/ViraWindow.h"
-#include "platform/MovieWriter.h"
+#include "ui/ViraWindow.h"
+#include "media/MovieWriter.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "app/Module1.h"
 #include "assets/Assets.h"
-#include "course/ObjectKinds.h"
+#include "assets/ObjectKinds.h"
 #include "game/render/WallPicture.h"
 #include "platform/Services.h"
 

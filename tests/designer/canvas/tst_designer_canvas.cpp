@@ -4,15 +4,15 @@
 // window and back, with the ways it can fail.
 #include "../../game/play/PuttTestKit.h"
 
-#include "app/Menus.h"
+#include "ui/Menus.h"
 #include "app/Module1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "course/CourseDocument.h"
 #include "designer/canvas/DesignerCanvas.h"
 #include "designer/canvas/frmAddaWall.h"
 #include "designer/canvas/frmFrames.h"
 #include "designer/window/DesignerCanvasSlot.h"
-#include "designer/window/ToolTable.h"
+#include "designer/rules/ToolTable.h"
 #include "designer/window/frmDesign.h"
 #include "game/play/cPictureButton.h"
 #include "platform/Services.h"

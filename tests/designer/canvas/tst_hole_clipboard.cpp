@@ -4,9 +4,9 @@
 #include "../../course/CourseTestKit.h"
 
 #include "course/CourseDocument.h"
-#include "course/DesignState.h"
-#include "designer/canvas/DesignEditor.h"
-#include "designer/window/ToolTable.h"
+#include "designer/rules/DesignState.h"
+#include "designer/rules/DesignEditor.h"
+#include "designer/rules/ToolTable.h"
 #include "platform/Dialogs.h"
 
 #include <QtTest>

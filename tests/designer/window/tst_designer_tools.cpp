@@ -1,10 +1,10 @@
 // The designer's widget-free pieces: the variant tables, the text-entry rule,
 // the canvas point rule and the tool icons.
 #include "assets/Assets.h"
-#include "designer/window/CanvasPoint.h"
+#include "designer/rules/CanvasPoint.h"
 #include "designer/window/DesignerTextField.h"
-#include "designer/window/ToolIcons.h"
-#include "designer/window/ToolTable.h"
+#include "designer/rules/ToolIcons.h"
+#include "designer/rules/ToolTable.h"
 #include "support/TestSupport.h"
 
 #include <QImage>

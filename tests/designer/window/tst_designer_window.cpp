@@ -1,9 +1,9 @@
 // The designer window: layout, the tool table through real clicks, the
 // categories, Shift stepping, the field filters, hole switching, menus and
 // leaving.
-#include "app/Menus.h"
+#include "ui/Menus.h"
 #include "app/Module1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "assets/Assets.h"
 #include "course/CourseDocument.h"
 #include "designer/window/DesignerCanvasSlot.h"

@@ -5,13 +5,13 @@
 // Clock, random numbers, audio and the resources folder are all replaced.
 #include "game/physics/BallMotion.h"
 #include "game/physics/Bounce.h"
-#include "game/physics/NetworkSink.h"
+#include "net/NetworkSink.h"
 #include "game/physics/PhysicsHost.h"
 
 #include "app/Module1.h"
 #include "assets/Assets.h"
 #include "game/render/PlayingField.h"
-#include "platform/Audio.h"
+#include "media/Audio.h"
 #include "platform/Services.h"
 #include "platform/SpriteSurface.h"
 #include "support/TestSupport.h"

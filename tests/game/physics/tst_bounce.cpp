@@ -1,6 +1,6 @@
 // The bounce geometry and the shot's text forms, without a field.
 #include "game/physics/Bounce.h"
-#include "game/physics/NetworkSink.h"
+#include "net/NetworkSink.h"
 #include "game/physics/ShotState.h"
 
 #include "app/Records.h"

@@ -6,7 +6,7 @@
 
 #include "../render/FieldTestKit.h"
 #include "app/Module1.h"
-#include "game/physics/NetworkSink.h"
+#include "net/NetworkSink.h"
 #include "support/TestSupport.h"
 
 #include <QImage>

@@ -3,11 +3,11 @@
 // on the field; the game menus' enable states and their handlers.
 #include "PuttTestKit.h"
 
-#include "app/Menus.h"
-#include "app/WindowRegistry.h"
+#include "ui/Menus.h"
+#include "ui/WindowRegistry.h"
 #include "game/play/cPictureButton.h"
-#include "platform/MovieWriter.h"
-#include "platform/SpriteView.h"
+#include "media/MovieWriter.h"
+#include "views/SpriteView.h"
 #include "support/ScriptedRandom.h"
 
 #include <QAction>

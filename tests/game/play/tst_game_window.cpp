@@ -6,7 +6,7 @@
 #include "game/play/cPictureButton.h"
 
 #include "../render/FieldTestKit.h"
-#include "app/Menus.h"
+#include "ui/Menus.h"
 #include "app/Module1.h"
 #include "game/play/GameCanvas.h"
 #include "support/TestSupport.h"

@@ -3,7 +3,7 @@
 // to a file name, the game window is saved there as a picture.
 #include "game/play/frmGame.h"
 
-#include "app/App.h"
+#include "hub/App.h"
 #include "app/Module1.h"
 #include "assets/Assets.h"
 #include "platform/Services.h"

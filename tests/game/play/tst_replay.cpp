@@ -6,8 +6,8 @@
 
 #include "game/play/Replay.h"
 #include "game/play/cPictureButton.h"
-#include "game/render/CubeTransition.h"
-#include "platform/CubeView.h"
+#include "game/play/CubeTransition.h"
+#include "views/CubeView.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -3,11 +3,11 @@
 // the movie read back with libavformat.
 #include "PuttTestKit.h"
 
-#include "app/Menus.h"
+#include "ui/Menus.h"
 #include "game/play/Replay.h"
 #include "game/play/cPictureButton.h"
 #include "game/play/frmQT.h"
-#include "platform/MovieWriter.h"
+#include "media/MovieWriter.h"
 #include "support/MovieReadBack.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 // audio, and a seeded random source. Header-only, so benchmarks can use it.
 #include "app/Module1.h"
 #include "assets/Assets.h"
-#include "platform/Audio.h"
+#include "media/Audio.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Picture.h"

@@ -1,0 +1,71 @@
+#include "app/CourseLoading.h"
+
+#include "app/Module1.h"
+#include "assets/Assets.h"
+#include "course/CourseDocument.h"
+
+BuiltInCourseTexts builtInCourseTexts()
+{
+    return {[] { return Assets::democourse(); }, [] { return Assets::democoursepro(); }};
+}
+
+namespace {
+
+// The message, with what went wrong on a second line when that is known.
+QString withReason(const QString &message, QString why)
+{
+    why = why.trimmed();
+    if (why.isEmpty())
+        return message;
+    why[0] = why[0].toUpper();
+    return message + u'\n' + why;
+}
+
+}
+
+bool LoadCourse(int row, int rowCount, const QStringList &files, const BuiltInCourseTexts &texts)
+{
+    const QString raised = QStringLiteral("Error in frmPlayers.LoadCourse");
+    const bool standard = row >= 0 && row == rowCount - 1;
+    const bool pro = row >= 0 && row == rowCount - 2;
+
+    QDomDocument doc;
+    bool parsed = false;
+    QString path;
+    QString noCourse;
+    QString why;
+    if (standard || pro) {
+        const auto &source = standard ? texts.standard : texts.pro;
+        noCourse = standard ? QStringLiteral("Error using built in course.")
+                            : QStringLiteral("Error using built in pro course.");
+        parsed = source && CourseDocument::parse(source(), doc, &why);
+    } else {
+        if (row < 0 || row >= files.size()) {
+            Module1::ShowMessageBox(raised, 1);
+            return false;
+        }
+        path = files.at(row);
+        noCourse = QStringLiteral("Error loading course.");
+        parsed = CourseDocument::parseFile(path, doc, &why);
+    }
+    if (!parsed) {
+        Module1::ShowMessageBox(withReason(raised, why), 1);
+        return false;
+    }
+    // A document without the holes, pars and best score a round reads would
+    // fail in the middle of the round: it is no course to play.
+    if (!CourseDocument::checkCourse(doc, &why)) {
+        Module1::ShowMessageBox(withReason(noCourse, why), 2);
+        return false;
+    }
+    Module1::xmlCourse = doc;
+    if (standard || pro) {
+        Module1::PlayingBuiltIn = true;
+        Module1::BuiltInCourseNumber = standard ? 1 : 2;
+    } else {
+        Module1::fGameCourse = path;
+        Module1::PlayingBuiltIn = false;
+        Module1::BuiltInCourseNumber = 0;
+    }
+    return true;
+}
