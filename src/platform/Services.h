@@ -28,8 +28,6 @@ public:
     int64_t microseconds() override;
     int64_t ticks() override { return microseconds() * 60 / 1000000; }
     QDateTime now() override { return QDateTime::currentDateTime(); }
-private:
-    int64_t m_start;
 };
 
 // A clock for tests: every read of microseconds() advances by `step`, so a

@@ -405,7 +405,7 @@ void TestCollisions::pipes()
     QVERIFY(t.audio.effects.isEmpty());
 
     const int a = t.addMisc(6, 300, 50);
-    const int b = t.addMisc(6, 400, 300);
+    t.addMisc(6, 400, 300); // the second exit
     QCOMPARE(Module1::sMisc[size_t(a)]->Group, 1);
     // Not yet inside: the corner must be strictly within 1 and 24.
     touch(t, Module1::sMisc[size_t(in)], 101, 110, 99, 110);
