@@ -67,7 +67,7 @@ void TestCollisions::hardHazards_data()
     QTest::newRow("bridge1 lane, left bound") << 8 << 12 << 30 << 12 << down << 2.0 << false << down << 2.0 << "" << 5;
     QTest::newRow("bridge1 lane, right bound") << 8 << 32 << 30 << 32 << down << 2.0 << false << down << 2.0 << "" << 5;
     QTest::newRow("bridge1 railing side") << 8 << 0 << 30 << -3 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitWall" << -1;
-    QTest::newRow("bridge1 end, came along the lane") << 8 << 40 << -7 << 20 << down << 2.0 << false << Bounce::reflect(down, 3.14) << 1.6 << "HitWall" << -1;
+    QTest::newRow("bridge1 end, came along the lane") << 8 << 40 << -7 << 20 << down << 2.0 << false << 2.14 << 1.6 << "HitWall" << -1;
     QTest::newRow("bridge1 end, came from aside") << 8 << 40 << -7 << 40 << down << 2.0 << false << 5.28 << 1.6 << "HitWall" << -1;
     // bridge2: lane strictly between +12 and +32
     QTest::newRow("bridge2 lane") << 9 << 30 << 20 << 26 << 0.0 << 2.0 << false << 0.0 << 2.0 << "" << 5;
@@ -145,7 +145,8 @@ void TestCollisions::logsAndRocksTurnAtRandom()
     for (int n = 0; n < 400; ++n) {
         t.putt(100, 100, 3.0, 1.0);
         touch(t, Module1::sRocks[size_t(log)], 220, 192, 220, 189);
-        const double tilt = (Bounce::reflect(1.0, 1.57) - t.ball().Angle) / 2;
+        // Straight off the face, 1.0 leaves at 5.28.
+        const double tilt = (5.28 - t.ball().Angle) / 2;
         logLow = std::min(logLow, tilt);
         logHigh = std::max(logHigh, tilt);
         t.putt(100, 100, 3.0, 4.0);

@@ -1,6 +1,5 @@
 #include "game/render/FieldTestKit.h"
 #include "game/render/PlayingField.h"
-#include "game/render/WallPicture.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -12,7 +11,15 @@ namespace {
 
 const QRgb White = qRgb(255, 255, 255);
 
-QRgb band(int k) { return WallPicture::fieldColours()[size_t(k)]; }
+// The seven lines of a wall, light to dark.
+QRgb band(int k)
+{
+    static const QRgb bands[] = {
+        qRgb(224, 207, 139), qRgb(215, 194, 108), qRgb(198, 168, 45), qRgb(186, 149, 0),
+        qRgb(149, 119, 0),   qRgb(90, 75, 0),     qRgb(50, 40, 0),
+    };
+    return bands[k];
+}
 
 std::vector<int> priorities(const std::vector<SpritePtr> &sprites)
 {
