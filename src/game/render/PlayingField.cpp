@@ -247,10 +247,10 @@ void PlayingField::buildHole(const QDomElement &hole)
 
     // Cup: moved, keeps its picture, group and priority.
     const QPoint cup = pointOf(requiredValue(requiredChild(hole, 1)));
-    if (!Module1::sHole)
+    if (!sHole)
         throw HoleError("no cup sprite");
-    Module1::sHole->X = cup.x();
-    Module1::sHole->Y = cup.y();
+    sHole->X = cup.x();
+    sHole->Y = cup.y();
 
     // Tee.
     const QPoint tee = pointOf(requiredValue(requiredChild(hole, 2)));
@@ -289,7 +289,7 @@ void PlayingField::buildHole(const QDomElement &hole)
 
 void PlayingField::buildWalls(const QDomElement &container)
 {
-    closeFamily(Module1::sBoards, myBoards);
+    closeFamily(sBoards, myBoards);
     int i = 0;
     for (QDomElement board = container.firstChildElement(); !board.isNull(); board = board.nextSiblingElement(), ++i) {
         auto record = std::make_shared<cboard>();
@@ -308,14 +308,14 @@ void PlayingField::buildWalls(const QDomElement &container)
             QPainter g(&picture->mutableImage());
             DrawBoard(&g, int(myBoards.size()) - 1, area.left(), area.top());
         }
-        Module1::sBoards.push_back(newSprite(picture, area.topLeft(), 2, -(i + 1)));
+        sBoards.push_back(newSprite(picture, area.topLeft(), 2, -(i + 1)));
     }
-    attachFamily(SpriteSurface1, Module1::sBoards);
+    attachFamily(SpriteSurface1, sBoards);
 }
 
 void PlayingField::buildRocks(const QDomElement &container)
 {
-    closeFamily(Module1::sRocks, myRocks);
+    closeFamily(sRocks, myRocks);
     int i = 0;
     for (QDomElement element = container.firstChildElement(); !element.isNull();
          element = element.nextSiblingElement(), ++i) {
@@ -326,14 +326,14 @@ void PlayingField::buildRocks(const QDomElement &container)
         PicturePtr picture = Picture::create(source->width(), source->height());
         picture->drawPicture(*source, 0, 0);
         myRocks.push_back(record);
-        Module1::sRocks.push_back(newSprite(picture, item.position, 2, -(i + 1)));
+        sRocks.push_back(newSprite(picture, item.position, 2, -(i + 1)));
     }
-    attachFamily(SpriteSurface1, Module1::sRocks);
+    attachFamily(SpriteSurface1, sRocks);
 }
 
 void PlayingField::buildSand(const QDomElement &container)
 {
-    closeFamily(Module1::sSand, mySand);
+    closeFamily(sSand, mySand);
     int i = 0;
     for (QDomElement element = container.firstChildElement(); !element.isNull();
          element = element.nextSiblingElement(), ++i) {
@@ -345,14 +345,14 @@ void PlayingField::buildSand(const QDomElement &container)
         PicturePtr picture = p2tx(tablePicture(Module1::pSand, item.kindRead));
         const int priority = item.kindValue == 4.0 ? 12 : -(i + 1) - 100;
         mySand.push_back(record);
-        Module1::sSand.push_back(newSprite(picture, item.position, 2, priority));
+        sSand.push_back(newSprite(picture, item.position, 2, priority));
     }
-    attachFamily(SpriteSurface1, Module1::sSand);
+    attachFamily(SpriteSurface1, sSand);
 }
 
 void PlayingField::buildHills(const QDomElement &container)
 {
-    closeFamily(Module1::sHills, myHills);
+    closeFamily(sHills, myHills);
     int i = 0;
     for (QDomElement element = container.firstChildElement(); !element.isNull();
          element = element.nextSiblingElement(), ++i) {
@@ -361,14 +361,14 @@ void PlayingField::buildHills(const QDomElement &container)
         // Every hill of one kind shares the table's picture.
         PicturePtr picture = tablePicture(Module1::pHills, item.kindRead);
         myHills.push_back(record);
-        Module1::sHills.push_back(newSprite(picture, item.position, 2, -(i + 1)));
+        sHills.push_back(newSprite(picture, item.position, 2, -(i + 1)));
     }
-    attachFamily(SpriteSurface1, Module1::sHills);
+    attachFamily(SpriteSurface1, sHills);
 }
 
 void PlayingField::buildMisc(const QDomElement &container)
 {
-    closeFamily(Module1::sMisc, myMisc);
+    closeFamily(sMisc, myMisc);
     try {
         int i = 0;
         for (QDomElement element = container.firstChildElement(); !element.isNull();
@@ -401,7 +401,7 @@ void PlayingField::buildMisc(const QDomElement &container)
                 group = 2;
             }
             myMisc.push_back(record);
-            Module1::sMisc.push_back(newSprite(picture, item.position, group, -(i + 1)));
+            sMisc.push_back(newSprite(picture, item.position, group, -(i + 1)));
         }
     } catch (...) {
         // Keep one frame entry per object even when the build stops part way.
@@ -409,10 +409,10 @@ void PlayingField::buildMisc(const QDomElement &container)
         throw;
     }
 
-    myMiscPictIndex.assign(Module1::sMisc.size(), 0);
+    myMiscPictIndex.assign(sMisc.size(), 0);
     Random &random = Random::instance();
-    for (size_t i = 0; i < Module1::sMisc.size(); ++i) {
-        SpriteSurface1.Attach(Module1::sMisc[i]);
+    for (size_t i = 0; i < sMisc.size(); ++i) {
+        SpriteSurface1.Attach(sMisc[i]);
         switch (myMisc[i]->Shape) {
         case 1: myMiscPictIndex[i] = random.inRange(1, 6); break;
         case 2:
@@ -426,7 +426,7 @@ void PlayingField::buildMisc(const QDomElement &container)
 
 void PlayingField::buildClipart(const QDomElement &container)
 {
-    closeFamily(Module1::sClipart, myClipart);
+    closeFamily(sClipart, myClipart);
     int i = 0;
     for (QDomElement element = container.firstChildElement(); !element.isNull();
          element = element.nextSiblingElement(), ++i) {
@@ -436,9 +436,9 @@ void PlayingField::buildClipart(const QDomElement &container)
             throw HoleError("no clipart of this kind"); // entry 0 holds no picture
         PicturePtr picture = p2tx(tablePicture(Module1::pClipart, item.kindRead));
         myClipart.push_back(record);
-        Module1::sClipart.push_back(newSprite(picture, item.position, 2, -(i + 1)));
+        sClipart.push_back(newSprite(picture, item.position, 2, -(i + 1)));
     }
-    attachFamily(SpriteSurface1, Module1::sClipart);
+    attachFamily(SpriteSurface1, sClipart);
 }
 
 void PlayingField::buildHoleText(const QDomElement &hole)
@@ -477,7 +477,7 @@ void PlayingField::buildHoleText(const QDomElement &hole)
 
 void PlayingField::PlaceBall()
 {
-    if (!Module1::sBall)
+    if (!sBall)
         throw std::runtime_error("PlaceBall: no ball sprite");
     const int teeX = Module1::myTeeBox ? Module1::myTeeBox->StartX : 0;
     const int teeY = Module1::myTeeBox ? Module1::myTeeBox->StartY : 0;
@@ -487,21 +487,21 @@ void PlayingField::PlaceBall()
         const int64_t to = std::min<int64_t>(int64_t(from) + 30, INT32_MAX);
         return random.inRange(from, int(to));
     };
-    Module1::sBall->X = spot(teeX);
-    Module1::sBall->Y = spot(teeY);
+    sBall->X = spot(teeX);
+    sBall->Y = spot(teeY);
 
     int colour = 0;
     const int player = Module1::CurrentPlayer;
     if (player >= 1 && player < int(Module1::gPlayers.size()) && Module1::gPlayers[size_t(player)])
         colour = Module1::gPlayers[size_t(player)]->BallColor;
-    Module1::sBall->Image = p2tx(Assets::pictureByName(BallColors::pictureName(colour)));
+    sBall->Image = p2tx(Assets::pictureByName(BallColors::pictureName(colour)));
 }
 
 void PlayingField::Check4BallOffBoard()
 {
-    if (!Module1::sBall)
+    if (!sBall)
         throw std::runtime_error("Check4BallOffBoard: no ball sprite");
-    Sprite &ball = *Module1::sBall;
+    Sprite &ball = *sBall;
     if (!(ball.X < 0 || ball.Y < 0 || ball.X > FieldWidth || ball.Y > FieldHeight))
         return;
     if (Module1::myBall)
@@ -572,21 +572,21 @@ void PlayingField::loadGraphics()
         slot = std::make_shared<Sprite>();
         return slot;
     };
-    fresh(Module1::sHole);
-    Module1::sHole->Image = p2tx(Assets::phole());
-    Module1::sHole->X = 200;
-    Module1::sHole->Y = 200;
-    Module1::sHole->Group = 2;
-    Module1::sHole->Priority = 2;
-    SpriteSurface1.Attach(Module1::sHole);
+    fresh(sHole);
+    sHole->Image = p2tx(Assets::phole());
+    sHole->X = 200;
+    sHole->Y = 200;
+    sHole->Group = 2;
+    sHole->Priority = 2;
+    SpriteSurface1.Attach(sHole);
 
-    fresh(Module1::sBall);
-    Module1::sBall->Image = p2tx(Assets::pball());
-    Module1::sBall->Group = 1;
-    Module1::sBall->Priority = 10;
-    SpriteSurface1.Attach(Module1::sBall);
+    fresh(sBall);
+    sBall->Image = p2tx(Assets::pball());
+    sBall->Group = 1;
+    sBall->Priority = 10;
+    SpriteSurface1.Attach(sBall);
 
-    fresh(Module1::sScore);
+    fresh(sScore);
     fresh(sLine);
     fresh(sOOB);
     sOOB->Image = p2tx(Assets::pOOB());
@@ -681,13 +681,13 @@ void PlayingField::Canvas2_Paint(QPainter *g)
 
 void PlayingField::CleanUpAfterGame()
 {
-    closeSprite(Module1::sHole);
-    closeSprite(Module1::sBall);
-    closeSprite(Module1::sScore);
+    closeSprite(sHole);
+    closeSprite(sBall);
+    closeSprite(sScore);
     closeSprite(sLine);
     closeSprite(sMat);
     closeSprite(sText);
-    for (auto *family : {&Module1::sBoards, &Module1::sRocks, &Module1::sSand, &Module1::sMisc, &Module1::sClipart}) {
+    for (auto *family : {&sBoards, &sRocks, &sSand, &sMisc, &sClipart}) {
         for (const SpritePtr &sprite : *family) {
             if (sprite)
                 sprite->Close();

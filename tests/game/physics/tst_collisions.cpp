@@ -38,7 +38,7 @@ static void touch(PhysicsTable &t, const SpritePtr &object, int bx, int by, int 
     t.ball().RealY = by + 0.25;
     t.shot().myLastBallx = lx;
     t.shot().myLastBallY = ly;
-    t.motion->SpriteSurface1_Collision(object.get(), Module1::sBall.get());
+    t.motion->SpriteSurface1_Collision(object.get(), t.field->sBall.get());
 }
 
 void TestCollisions::hardHazards_data()
@@ -98,7 +98,7 @@ void TestCollisions::hardHazards()
     // For bridge2 the lane is read from the previous Y: lastX then stands for it.
     const int ly = shape == 9 ? 200 + lastX : 200 + by - 3;
     const int lx = shape == 9 ? 200 + bx - 3 : 200 + lastX;
-    touch(t, Module1::sRocks[size_t(i)], 200 + bx, 200 + by, lx, ly);
+    touch(t, t.field->sRocks[size_t(i)], 200 + bx, 200 + by, lx, ly);
     QVERIFY2(std::abs(t.ball().Angle - angleAfter) < 1e-9, qPrintable(QString::number(t.ball().Angle)));
     QVERIFY(std::abs(t.ball().Speed - speedAfter) < 1e-9);
     QCOMPARE(t.shot().hitSpinner, -1);
@@ -124,10 +124,10 @@ void TestCollisions::sameRockTwice()
     PhysicsTable t;
     const int i = t.addRock(2, 200, 200, 30, 30);
     t.putt(150, 200, 3.0, 0.0);
-    touch(t, Module1::sRocks[size_t(i)], 195, 205, 192, 205);
+    touch(t, t.field->sRocks[size_t(i)], 195, 205, 192, 205);
     const double angle = t.ball().Angle;
     t.shot().hitSpinner = 4;
-    touch(t, Module1::sRocks[size_t(i)], 195, 205, 192, 205);
+    touch(t, t.field->sRocks[size_t(i)], 195, 205, 192, 205);
     QCOMPARE(t.ball().Angle, angle);
     QVERIFY(std::abs(t.ball().Speed - 2.6) < 1e-12);
     QCOMPARE(t.shot().hitSpinner, -1);
@@ -144,13 +144,13 @@ void TestCollisions::logsAndRocksTurnAtRandom()
     double logLow = 1, logHigh = -1, rockLow = 10, rockHigh = -10;
     for (int n = 0; n < 400; ++n) {
         t.putt(100, 100, 3.0, 1.0);
-        touch(t, Module1::sRocks[size_t(log)], 220, 192, 220, 189);
+        touch(t, t.field->sRocks[size_t(log)], 220, 192, 220, 189);
         // Straight off the face, 1.0 leaves at 5.28.
         const double tilt = (5.28 - t.ball().Angle) / 2;
         logLow = std::min(logLow, tilt);
         logHigh = std::max(logHigh, tilt);
         t.putt(100, 100, 3.0, 4.0);
-        touch(t, Module1::sRocks[size_t(rock)], 295, 305, 292, 305);
+        touch(t, t.field->sRocks[size_t(rock)], 295, 305, 292, 305);
         const double turn = t.ball().Angle - (4.0 + 3.14);
         rockLow = std::min(rockLow, turn);
         rockHigh = std::max(rockHigh, turn);
@@ -184,8 +184,8 @@ void TestCollisions::sand()
     t.putt(215, 215, speed, 0.5, turbo);
     t.shot().lastrockhit = t.shot().lastWallHit = t.shot().hitSpinner = 3;
     // Two sand traps in one step brake once.
-    touch(t, Module1::sSand[size_t(a)], 215, 215, 213, 214);
-    touch(t, Module1::sSand[size_t(b)], 215, 215, 213, 214);
+    touch(t, t.field->sSand[size_t(a)], 215, 215, 213, 214);
+    touch(t, t.field->sSand[size_t(b)], 215, 215, 213, 214);
     QVERIFY(std::abs(t.ball().Speed - speedAfter) < 1e-12);
     QCOMPARE(t.ball().Angle, 0.5);
     QCOMPARE(t.ballSprite().X, 215);
@@ -211,13 +211,13 @@ void TestCollisions::sandSoundOncePerEntry()
     const int s = u.addSand(1, 150, 90, 60, 30);
     const int w = u.addWall(300, 50, 300, 150);
     u.putt(160, 100, 2.0, 0.0);
-    touch(u, Module1::sSand[size_t(s)], 160, 100, 158, 100);
+    touch(u, u.field->sSand[size_t(s)], 160, 100, 158, 100);
     u.shot().hitonesand = false; // next step
-    touch(u, Module1::sSand[size_t(s)], 162, 100, 160, 100);
+    touch(u, u.field->sSand[size_t(s)], 162, 100, 160, 100);
     QVERIFY(std::abs(u.ball().Speed - 1.8) < 1e-12);
-    touch(u, Module1::sBoards[size_t(w)], 292, 100, 290, 100);
+    touch(u, u.field->sBoards[size_t(w)], 292, 100, 290, 100);
     u.shot().hitonesand = false;
-    touch(u, Module1::sSand[size_t(s)], 200, 100, 198, 100);
+    touch(u, u.field->sSand[size_t(s)], 200, 100, 198, 100);
     QCOMPARE(u.sounds(), (QStringList {QStringLiteral("Sound1"), QStringLiteral("HitWall"), QStringLiteral("Sound1")}));
 }
 
@@ -285,7 +285,7 @@ void TestCollisions::hills()
     t.putt(220, 220, speed, angle);
     t.shot().lastrockhit = t.shot().lastWallHit = 1;
     t.shot().hitSand = t.shot().hitonesand = true;
-    touch(t, Module1::sHills[size_t(i)], 220, 220, 219, 219);
+    touch(t, t.field->sHills[size_t(i)], 220, 220, 219, 219);
     QVERIFY2(std::abs(t.ball().Speed - speedAfter) < 1e-9, qPrintable(QString::number(t.ball().Speed, 'g', 12)));
     if (speedAfter > 0)
         QVERIFY2(std::abs(t.ball().Angle - angleAfter) < 1e-6, qPrintable(QString::number(t.ball().Angle, 'g', 12)));
@@ -325,11 +325,11 @@ void TestCollisions::spinnerSoundOnReentry()
     const int gopher = t.addMisc(4, 200, 100);
     const int hill = t.addHill(3, 300, 100);
     t.putt(110, 110, 3.0, 0.0);
-    touch(t, Module1::sMisc[size_t(pad)], 110, 110, 108, 110);
-    touch(t, Module1::sHills[size_t(hill)], 305, 105, 303, 105);
-    touch(t, Module1::sMisc[size_t(pad)], 110, 110, 108, 110);
-    touch(t, Module1::sMisc[size_t(gopher)], 205, 105, 203, 105);
-    touch(t, Module1::sMisc[size_t(pad)], 110, 110, 108, 110);
+    touch(t, t.field->sMisc[size_t(pad)], 110, 110, 108, 110);
+    touch(t, t.field->sHills[size_t(hill)], 305, 105, 303, 105);
+    touch(t, t.field->sMisc[size_t(pad)], 110, 110, 108, 110);
+    touch(t, t.field->sMisc[size_t(gopher)], 205, 105, 203, 105);
+    touch(t, t.field->sMisc[size_t(pad)], 110, 110, 108, 110);
     QCOMPARE(t.sounds(), (QStringList {QStringLiteral("spinner"), QStringLiteral("gophersnd"), QStringLiteral("spinner")}));
     QCOMPARE(t.shot().hitSpinner, pad);
 }
@@ -366,7 +366,7 @@ void TestCollisions::kicker()
     PhysicsTable t;
     const int k = t.addMisc(3, 300, 200);
     t.putt(10, 10, speed, 1.0);
-    touch(t, Module1::sMisc[size_t(k)], 300 + dx, 200 + dy, 298 + dx, 200 + dy);
+    touch(t, t.field->sMisc[size_t(k)], 300 + dx, 200 + dy, 298 + dx, 200 + dy);
     QCOMPARE(t.ball().RealX, realX);
     QCOMPARE(t.ball().RealY, realY);
     QCOMPARE(t.ball().Angle, angle);
@@ -383,7 +383,7 @@ void TestCollisions::gopher()
     double low = 10, high = -10;
     for (int n = 0; n < 800; ++n) {
         t.putt(10, 10, 2.0, 1.0);
-        touch(t, Module1::sMisc[size_t(g)], 205, 205, 203, 205);
+        touch(t, t.field->sMisc[size_t(g)], 205, 205, 203, 205);
         low = std::min(low, t.ball().Angle - 1.0);
         high = std::max(high, t.ball().Angle - 1.0);
         QCOMPARE(t.field->myMiscPictIndex[size_t(g)], 10);
@@ -401,20 +401,20 @@ void TestCollisions::pipes()
     const int in = t.addMisc(5, 100, 100);
     // No exit yet: the ball rolls over the entrance.
     t.putt(110, 110, 2.0, 1.0);
-    touch(t, Module1::sMisc[size_t(in)], 110, 110, 108, 110);
+    touch(t, t.field->sMisc[size_t(in)], 110, 110, 108, 110);
     QCOMPARE(t.ballSprite().X, 110);
     QVERIFY(t.audio.effects.isEmpty());
 
     const int a = t.addMisc(6, 300, 50);
     t.addMisc(6, 400, 300); // the second exit
-    QCOMPARE(Module1::sMisc[size_t(a)]->Group, 1);
+    QCOMPARE(t.field->sMisc[size_t(a)]->Group, 1);
     // Not yet inside: the corner must be strictly within 1 and 24.
-    touch(t, Module1::sMisc[size_t(in)], 101, 110, 99, 110);
+    touch(t, t.field->sMisc[size_t(in)], 101, 110, 99, 110);
     QCOMPARE(t.ballSprite().X, 101);
     int atA = 0, atB = 0;
     for (int n = 0; n < 200; ++n) {
         t.putt(10, 10, 2.5, 1.0);
-        touch(t, Module1::sMisc[size_t(in)], 110, 123, 108, 123);
+        touch(t, t.field->sMisc[size_t(in)], 110, 123, 108, 123);
         const int x = t.ballSprite().X, y = t.ballSprite().Y;
         QVERIFY((x == 307 && y == 57) || (x == 407 && y == 307));
         (x == 307 ? atA : atB)++;
@@ -452,22 +452,22 @@ void TestCollisions::laserPost()
     const int other = t.addMisc(7, 300, 100);
     const int pad = t.addMisc(1, 400, 100, 3);
     t.putt(105, 105, 2.0, 0.3);
-    touch(t, Module1::sMisc[size_t(post)], 105, 105, 103, 105);
-    touch(t, Module1::sMisc[size_t(post)], 106, 105, 105, 105);
+    touch(t, t.field->sMisc[size_t(post)], 105, 105, 103, 105);
+    touch(t, t.field->sMisc[size_t(post)], 106, 105, 105, 105);
     QCOMPARE(t.sounds(), (QStringList {QStringLiteral("OverCup"), QStringLiteral("OverCup")}));
     QCOMPARE(t.ball().Angle, 0.3);
     QCOMPARE(t.ball().Speed, 2.0);
     QCOMPARE(t.ballSprite().X, 106);
     QCOMPARE(t.field->myMiscPictIndex[size_t(box)], -1);
-    QCOMPARE(Module1::sMisc[size_t(box)]->Image->pixel(5, 5), cellColour(12));   // LaserBoxGone
-    QCOMPARE(Module1::sMisc[size_t(post)]->Image->pixel(5, 5), cellColour(13));  // LaserPostGrey
-    QCOMPARE(Module1::sMisc[size_t(other)]->Image->pixel(5, 5), cellColour(13));
+    QCOMPARE(t.field->sMisc[size_t(box)]->Image->pixel(5, 5), cellColour(12));   // LaserBoxGone
+    QCOMPARE(t.field->sMisc[size_t(post)]->Image->pixel(5, 5), cellColour(13));  // LaserPostGrey
+    QCOMPARE(t.field->sMisc[size_t(other)]->Image->pixel(5, 5), cellColour(13));
     QCOMPARE(t.field->myMiscPictIndex[size_t(pad)], 3);
     // The idle animation leaves a switched-off box alone.
     t.clock.advance(1000000);
     t.motion->AnimateMiscObjects();
     QCOMPARE(t.field->myMiscPictIndex[size_t(box)], -1);
-    QCOMPARE(Module1::sMisc[size_t(box)]->Image->pixel(5, 5), cellColour(12));
+    QCOMPARE(t.field->sMisc[size_t(box)]->Image->pixel(5, 5), cellColour(12));
 }
 
 void TestCollisions::laserBox()
@@ -477,7 +477,7 @@ void TestCollisions::laserBox()
     const int box = t.addMisc(8, 200, 100);
     t.field->myMiscPictIndex[size_t(box)] = -1;
     t.putt(10, 10, 3.0, 0.5);
-    touch(t, Module1::sMisc[size_t(box)], 195, 98, 193, 97);
+    touch(t, t.field->sMisc[size_t(box)], 195, 98, 193, 97);
     QVERIFY(std::abs(t.ball().Angle - -3.64) < 1e-9);
     QCOMPARE(t.ball().Speed, 3.0);
     QCOMPARE(t.ballSprite().X, 193);

@@ -72,7 +72,7 @@ inline void startRound(frmGame *w, int players)
     w->WasTimer3();
 }
 
-inline QPoint ballCorner() { return {Module1::sBall->X, Module1::sBall->Y}; }
+inline QPoint ballCorner() { return {frmGame::instance()->field.sBall->X, frmGame::instance()->field.sBall->Y}; }
 
 // Press on the ball, drag to ball + (dx, dy) in a few moves, release there.
 // Returns what the press returned.
