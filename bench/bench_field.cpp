@@ -33,11 +33,11 @@ void BM_UpdateCollisionPass(benchmark::State &state)
 {
     DenseField dense;
     // The ball rolls along a row through walls, sand and animated objects.
-    Module1::sBall->Y = 118;
+    dense.field.sBall->Y = 118;
     int x = 40;
     dense.field.SpriteSurface1.Update(); // masks built once
     for (auto _ : state) {
-        Module1::sBall->X = x;
+        dense.field.sBall->X = x;
         x = x >= 460 ? 40 : x + 1;
         dense.field.SpriteSurface1.Update();
     }

@@ -97,8 +97,8 @@ struct OpenHole
     {
         Module1::myBall->Speed = 0;
         w->inshot = false;
-        Module1::sBall->X = 40;
-        Module1::sBall->Y = 330;
+        w->field.sBall->X = 40;
+        w->field.sBall->Y = 330;
     }
 };
 

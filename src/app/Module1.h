@@ -14,8 +14,6 @@
 #include <vector>
 
 class iniClass;
-class Sprite;
-using SpritePtr = std::shared_ptr<Sprite>;
 
 // A picture (or other object) the game needs is missing.
 class NilObjectException : public std::runtime_error
@@ -72,16 +70,6 @@ inline int NetworkPlayerCount = 0;
 inline int helpPlayIndex = 0;
 inline int LastMusicIndex = 0;
 inline SoundPtr mMusic;            // the music track now playing (or stopped last); none at start
-
-inline std::vector<SpritePtr> sBoards;
-inline std::vector<SpritePtr> sRocks;
-inline std::vector<SpritePtr> sSand;
-inline std::vector<SpritePtr> sHills;
-inline std::vector<SpritePtr> sMisc;
-inline std::vector<SpritePtr> sClipart;
-inline SpritePtr sBall;
-inline SpritePtr sHole;
-inline SpritePtr sScore;
 
 // Shared helpers.
 // The modal message box with the one button "Close Message". Icon codes: 0

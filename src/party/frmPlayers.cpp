@@ -813,7 +813,6 @@ void frmPlayers::StartTheGame()
     Module1::CurrentPlayer = 1;
     Module1::CurrentHole = 1;
     GetNames();
-    Module1::sBoards.clear();
     if (Module1::myTeeBox)
         Module1::myTeeBox->Complete = false;
 
@@ -821,6 +820,7 @@ void frmPlayers::StartTheGame()
     // sets the round up; later rounds show the hidden window again and
     // re-arm that timer.
     frmGame *game = frmGame::instance();
+    game->field.sBoards.clear();
     game->setPlaySize(frmGame::ContentWidth, frmGame::ContentHeight);
     game->centreOnScreen();
     game->ShowType = 0;

@@ -40,7 +40,7 @@ private:
 };
 }
 
-SystemClock::SystemClock() : m_start(0) { elapsed(); }
+SystemClock::SystemClock() { elapsed(); }
 
 int64_t SystemClock::microseconds()
 {

@@ -41,8 +41,6 @@ public:
     int64_t ticks() override { return microseconds() * 60 / 1000000; }
     QDateTime now() override { return QDateTime::currentDateTime(); }
     void sleepUntil(int64_t deadline, int64_t early) override;
-private:
-    int64_t m_start;
 };
 
 // A clock for tests: every read of microseconds() advances by `step`, so a

@@ -128,9 +128,9 @@ public:
         m_clock.advance(200000);
         m_motion.AnimateMiscObjects();
         m_frames = field.myMiscPictIndex;
-        for (const SpritePtr &sprite : Module1::sMisc)
+        for (const SpritePtr &sprite : m_field.sMisc)
             m_pictures.push_back(sprite ? sprite->Image : PicturePtr());
-        cup = QPoint(Module1::sHole->X, Module1::sHole->Y);
+        cup = QPoint(m_field.sHole->X, m_field.sHole->Y);
         tee = QPoint(Module1::myTeeBox->StartX, Module1::myTeeBox->StartY);
         const QDomElement holeElement = Module1::xmlCourse.documentElement().firstChildElement().nextSiblingElement()
                                             .childNodes().at(hole - 1).toElement();
@@ -151,11 +151,11 @@ public:
         Module1::CurrentPlayer = 1;
         Module1::gPlayers[1]->ClearScore();
         m_field.myMiscPictIndex = m_frames;
-        for (size_t i = 0; i < m_pictures.size() && i < Module1::sMisc.size(); ++i)
-            Module1::sMisc[i]->Image = m_pictures[i];
+        for (size_t i = 0; i < m_pictures.size() && i < m_field.sMisc.size(); ++i)
+            m_field.sMisc[i]->Image = m_pictures[i];
         m_motion.MiscObjectTimer = m_clock.ticks();
-        Module1::sBall->X = from.x();
-        Module1::sBall->Y = from.y();
+        m_field.sBall->X = from.x();
+        m_field.sBall->Y = from.y();
         const uint32_t seed = uint32_t(from.x() * 73856093) ^ uint32_t(from.y() * 19349663)
                               ^ uint32_t(std::lround(p.speed * 1000) * 83492791) ^ uint32_t(std::lround(p.angle * 100000));
         Random *previous = &Random::instance();
@@ -176,7 +176,7 @@ public:
         Random::setInstance(previous);
 
         roll.holed = m_motion.shot.droppedInCup;
-        roll.rest = roll.holed ? cup : QPoint(Module1::sBall->X, Module1::sBall->Y);
+        roll.rest = roll.holed ? cup : QPoint(m_field.sBall->X, m_field.sBall->Y);
         roll.strokes = 1 + Module1::gPlayers[1]->GetHoleScore(m_hole);
         const std::vector<int> &path = m_motion.history.mHistory;
         for (size_t i = 0; i + 1 < path.size(); i += 2) {
@@ -223,14 +223,14 @@ private:
     void mapTheHole()
     {
         std::array<uint16_t, 10> ball {};
-        const QImage ballImage = Module1::sBall->Image->image().convertToFormat(QImage::Format_ARGB32);
+        const QImage ballImage = m_field.sBall->Image->image().convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < 10 && y < ballImage.height(); ++y)
             for (int x = 0; x < 10 && x < ballImage.width(); ++x)
                 if (Occupancy::drawn(ballImage.pixel(x, y)))
                     ball[size_t(y)] |= uint16_t(1u << x);
 
         Occupancy blocked;
-        for (const SpritePtr &s : Module1::sBoards)
+        for (const SpritePtr &s : m_field.sBoards)
             blocked.add(*s);
         // A bridge carries the ball along its lane only; its rails bounce.
         struct Bridge
@@ -240,8 +240,8 @@ private:
             QPoint corner;
         };
         std::vector<Bridge> bridges;
-        for (size_t i = 0; i < Module1::sRocks.size(); ++i) {
-            const Sprite &rock = *Module1::sRocks[i];
+        for (size_t i = 0; i < m_field.sRocks.size(); ++i) {
+            const Sprite &rock = *m_field.sRocks[i];
             const int shape = m_field.myRocks[i]->Shape;
             if (shape == 8 || shape == 9)
                 bridges.push_back({QRect(rock.X, rock.Y, rock.width(), rock.height()), shape == 8, {rock.X, rock.Y}});
@@ -259,18 +259,18 @@ private:
             }
             return false;
         };
-        for (size_t i = 0; i < Module1::sSand.size(); ++i)
+        for (size_t i = 0; i < m_field.sSand.size(); ++i)
             if (m_field.mySand[i]->Shape == 5)
-                blocked.add(*Module1::sSand[i]);
+                blocked.add(*m_field.sSand[i]);
         std::vector<QPoint> entrances, exits;
-        for (size_t i = 0; i < Module1::sMisc.size(); ++i) {
+        for (size_t i = 0; i < m_field.sMisc.size(); ++i) {
             const int shape = m_field.myMisc[i]->Shape;
             if (shape == 2 || shape == 8)
-                blocked.add(*Module1::sMisc[i]);
+                blocked.add(*m_field.sMisc[i]);
             if (shape == 5)
-                entrances.push_back({Module1::sMisc[i]->X, Module1::sMisc[i]->Y});
+                entrances.push_back({m_field.sMisc[i]->X, m_field.sMisc[i]->Y});
             if (shape == 6)
-                exits.push_back({Module1::sMisc[i]->X + 7, Module1::sMisc[i]->Y + 7});
+                exits.push_back({m_field.sMisc[i]->X + 7, m_field.sMisc[i]->Y + 7});
         }
 
         const size_t cells = size_t(Width) * Height;
@@ -289,7 +289,7 @@ private:
         // every pixel no wall covers, and on through the pipes. A ball may come
         // to rest grazing a wall; it is lost only when its centre lies beyond.
         std::vector<char> wallPixel(cells, 0);
-        for (const SpritePtr &s : Module1::sBoards) {
+        for (const SpritePtr &s : m_field.sBoards) {
             const QImage image = s->Image->image().convertToFormat(QImage::Format_ARGB32);
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)

@@ -288,12 +288,12 @@ private slots:
             for (const QPoint start : startsOn(green))
                 QVERIFY2(green.inPlay(start), qPrintable(where + QStringLiteral(": the tee lies outside the walls")));
             std::vector<SpritePtr> solid;
-            for (const auto *family : {&Module1::sBoards, &Module1::sRocks, &Module1::sSand, &Module1::sHills, &Module1::sMisc})
+            for (const auto *family : {&field->sBoards, &field->sRocks, &field->sSand, &field->sHills, &field->sMisc})
                 solid.insert(solid.end(), family->begin(), family->end());
             for (const SpritePtr &sprite : solid)
                 QVERIFY2(!drawsIn(*sprite, TextBox),
                          qPrintable(where + QStringLiteral(": something under the text box at (%1, %2)").arg(sprite->X).arg(sprite->Y)));
-            for (const SpritePtr &art : Module1::sClipart) {
+            for (const SpritePtr &art : field->sClipart) {
                 const QString at = where + QStringLiteral(": decoration at (%1, %2)").arg(art->X).arg(art->Y);
                 QVERIFY2(!drawsIn(*art, TextBox), qPrintable(at + QStringLiteral(" under the text box")));
                 const std::vector<QPoint> pixels = drawnPixels(*art);
@@ -301,7 +301,7 @@ private slots:
                          qPrintable(at + QStringLiteral(" off the field")));
                 for (const SpritePtr &other : solid)
                     QVERIFY2(!SpriteSurface::overlaps(*art, *other), qPrintable(at + QStringLiteral(" overlaps the hole")));
-                for (const SpritePtr &other : Module1::sClipart)
+                for (const SpritePtr &other : field->sClipart)
                     QVERIFY2(other == art || !SpriteSurface::overlaps(*art, *other), qPrintable(at + QStringLiteral(" overlaps another")));
                 QVERIFY2(std::none_of(pixels.begin(), pixels.end(), [&](QPoint p) { return green.insideWalls(p); }),
                          qPrintable(at + QStringLiteral(" stands on the lawn")));

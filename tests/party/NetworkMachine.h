@@ -122,10 +122,10 @@ private:
     // the cup slowly enough to drop (the swing's frames run at once).
     static void puttAtTheCup(frmGame &game)
     {
-        if (!Module1::sBall || !Module1::sHole)
+        if (!game.field.sBall || !game.field.sHole)
             return;
-        const QPointF ball(Module1::sBall->X, Module1::sBall->Y);
-        const QPointF target(Module1::sHole->X + 1, Module1::sHole->Y + 1);
+        const QPointF ball(game.field.sBall->X, game.field.sBall->Y);
+        const QPointF target(game.field.sHole->X + 1, game.field.sHole->Y + 1);
         const QPointF toCup = target - ball;
         const double length = std::max(1.0, std::hypot(toCup.x(), toCup.y()));
         const double speed = std::min(5.5, std::sqrt(0.058 * length + 1.5 * 1.5));

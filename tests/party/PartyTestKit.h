@@ -10,6 +10,7 @@
 #include "party/frmNetwork.h"
 #include "party/frmPlayers.h"
 #include "platform/Dialogs.h"
+#include "support/RunState.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -31,22 +32,11 @@ struct Home
         const QString settings = folders.folders.applicationSupport + QStringLiteral("/QuillmereDeze");
         QDir().mkpath(settings);
         iniPath = settings + QStringLiteral("/Vira.ini");
-        if (initialize) {
+        RunState::reset();
+        if (initialize)
             App::Initialize();
-        } else {
-            Module1::sep = QString(QChar(187));
+        else
             Module1::myINI = std::make_shared<iniClass>(iniPath);
-            for (size_t i = 1; i <= 4; ++i)
-                Module1::gPlayers[i] = std::make_shared<cPlayer>();
-            Module1::myTeeBox = std::make_shared<cboard>();
-            Module1::myBall = std::make_shared<cBall>();
-        }
-        Module1::xmlCourse = QDomDocument();
-        Module1::fGameCourse.clear();
-        Module1::PlayingBuiltIn = false;
-        Module1::BuiltInCourseNumber = 0;
-        Module1::isNetworkGame = false;
-        Module1::isNetworkMaster = false;
         WindowRegistry::registerAll();
         // Hosting and joining here only change the party window: no socket
         // is opened and no address is tried.

@@ -138,9 +138,9 @@ void BallMotion::PuttReleased(double speed, double angle, bool turbo)
     if (cBall *ball = Module1::myBall.get()) {
         ball->Speed = speed;
         ball->Angle = angle;
-        if (Module1::sBall) {
-            ball->RealX = Module1::sBall->X;
-            ball->RealY = Module1::sBall->Y;
+        if (m_field.sBall) {
+            ball->RealX = m_field.sBall->X;
+            ball->RealY = m_field.sBall->Y;
         }
     }
     s.lastWallHit = -1;
@@ -151,9 +151,9 @@ void BallMotion::PuttReleased(double speed, double angle, bool turbo)
     s.inshot = true;
     // A put-back before the first step returns to where this shot starts,
     // not to where the previous shot last stood.
-    if (Module1::sBall) {
-        s.myLastBallx = Module1::sBall->X;
-        s.myLastBallY = Module1::sBall->Y;
+    if (m_field.sBall) {
+        s.myLastBallx = m_field.sBall->X;
+        s.myLastBallY = m_field.sBall->Y;
     }
     // A wall the last shot ended against must not be skipped by this one.
     s.onBoard = -1;
@@ -208,7 +208,7 @@ void BallMotion::beginShot()
 bool BallMotion::step()
 {
     cBall *ball = Module1::myBall.get();
-    Sprite *sprite = Module1::sBall.get();
+    Sprite *sprite = m_field.sBall.get();
     if (!ball || !sprite)
         return false;
     Clock &clock = Clock::instance();
@@ -260,8 +260,8 @@ void BallMotion::endShot()
     cPlayer *player = currentPlayer();
     if (player && holeInRange(Module1::CurrentHole) && player->GetHoleScore(Module1::CurrentHole) >= 99) {
         m_host.showMessage(QStringLiteral("Too many strokes!"), 0);
-        if (Module1::sBall)
-            Module1::sBall->X = -100;
+        if (m_field.sBall)
+            m_field.sBall->X = -100;
         m_host.ShowScore();
     }
 
@@ -307,31 +307,31 @@ void BallMotion::SpriteSurface1_Collision(Sprite *sprite1, Sprite *sprite2)
     if (!s.inshot || s.droppedInCup)
         return;
 
-    Sprite *ballSprite = Module1::sBall.get();
+    Sprite *ballSprite = m_field.sBall.get();
     if (sprite1 == ballSprite) {
-        if (sprite2 == Module1::sHole.get())
+        if (sprite2 == m_field.sHole.get())
             cupSection();
         return;
     }
     if (sprite2 != ballSprite)
         return;
-    if (indexOf(Module1::sBoards, sprite1) >= 0) {
+    if (indexOf(m_field.sBoards, sprite1) >= 0) {
         wallSection(sprite1);
         return;
     }
-    if (indexOf(Module1::sRocks, sprite1) >= 0) {
+    if (indexOf(m_field.sRocks, sprite1) >= 0) {
         hardHazardSection(sprite1);
         return;
     }
-    if (indexOf(Module1::sSand, sprite1) >= 0) {
+    if (indexOf(m_field.sSand, sprite1) >= 0) {
         softHazardSection(sprite1);
         return;
     }
-    if (indexOf(Module1::sHills, sprite1) >= 0) {
+    if (indexOf(m_field.sHills, sprite1) >= 0) {
         hillSection(sprite1);
         return;
     }
-    if (indexOf(Module1::sMisc, sprite1) >= 0)
+    if (indexOf(m_field.sMisc, sprite1) >= 0)
         miscSection(sprite1);
 }
 
@@ -340,16 +340,16 @@ void BallMotion::putBallBack()
     cBall *ball = Module1::myBall.get();
     ball->RealX = shot.myLastBallx;
     ball->RealY = shot.myLastBallY;
-    if (Module1::sBall) {
-        Module1::sBall->X = shot.myLastBallx;
-        Module1::sBall->Y = shot.myLastBallY;
+    if (m_field.sBall) {
+        m_field.sBall->X = shot.myLastBallx;
+        m_field.sBall->Y = shot.myLastBallY;
     }
 }
 
 void BallMotion::wallSection(Sprite *wall)
 {
     ShotState &s = shot;
-    const int i = indexOf(Module1::sBoards, wall);
+    const int i = indexOf(m_field.sBoards, wall);
     const cboard *record = recordAt(m_field.myBoards, i);
     if (!record)
         return;
@@ -398,9 +398,9 @@ void BallMotion::cupSection()
     play(Assets::InCup());
     s.hitSand = false;
     ball->Speed = 0;
-    Sprite *sprite = Module1::sBall.get();
-    sprite->X = Module1::sHole->X + 2;
-    sprite->Y = Module1::sHole->Y + 2;
+    Sprite *sprite = m_field.sBall.get();
+    sprite->X = m_field.sHole->X + 2;
+    sprite->Y = m_field.sHole->Y + 2;
     history.mHistory.push_back(sprite->X);
     history.mHistory.push_back(sprite->Y);
     s.hitCup = true;
@@ -412,7 +412,7 @@ void BallMotion::cupSection()
 bool BallMotion::hardHazardSection(Sprite *rock)
 {
     ShotState &s = shot;
-    const int i = indexOf(Module1::sRocks, rock);
+    const int i = indexOf(m_field.sRocks, rock);
     s.hitSpinner = -1;
     if (i == s.lastrockhit)
         return true;
@@ -420,8 +420,8 @@ bool BallMotion::hardHazardSection(Sprite *rock)
     if (!record)
         return true;
     cBall *ball = Module1::myBall.get();
-    const int X = Module1::sBall->X;
-    const int Y = Module1::sBall->Y;
+    const int X = m_field.sBall->X;
+    const int Y = m_field.sBall->Y;
     const int sx = record->StartX;
     const int sy = record->StartY;
     const int shape = record->Shape;
@@ -483,7 +483,7 @@ bool BallMotion::hardHazardSection(Sprite *rock)
 void BallMotion::softHazardSection(Sprite *sand)
 {
     ShotState &s = shot;
-    const int i = indexOf(Module1::sSand, sand);
+    const int i = indexOf(m_field.sSand, sand);
     const cboard *record = recordAt(m_field.mySand, i);
     if (!record)
         return;
@@ -539,7 +539,7 @@ void BallMotion::hillSection(Sprite *hill)
     cBall *ball = Module1::myBall.get();
     if (!(ball->Speed > 0))
         return;
-    const int i = indexOf(Module1::sHills, hill);
+    const int i = indexOf(m_field.sHills, hill);
     const cboard *record = recordAt(m_field.myHills, i);
     if (!record)
         return;
@@ -563,7 +563,7 @@ void BallMotion::hillSection(Sprite *hill)
 void BallMotion::miscSection(Sprite *object)
 {
     ShotState &s = shot;
-    const int i = indexOf(Module1::sMisc, object);
+    const int i = indexOf(m_field.sMisc, object);
     const cboard *record = recordAt(m_field.myMisc, i);
     if (!record)
         return;
@@ -573,7 +573,7 @@ void BallMotion::miscSection(Sprite *object)
     s.hitonesand = false;
 
     cBall *ball = Module1::myBall.get();
-    Sprite *ballSprite = Module1::sBall.get();
+    Sprite *ballSprite = m_field.sBall.get();
     const int bx = ballSprite->X;
     const int by = ballSprite->Y;
     const int ox = object->X;
@@ -615,7 +615,7 @@ void BallMotion::miscSection(Sprite *object)
         if (!(ox + 1 < bx && bx < ox + 24 && oy + 1 < by && by < oy + 24))
             break;
         std::vector<const cboard *> exits;
-        for (size_t j = 0; j < Module1::sMisc.size() && j < m_field.myMisc.size(); ++j) {
+        for (size_t j = 0; j < m_field.sMisc.size() && j < m_field.myMisc.size(); ++j) {
             if (m_field.myMisc[j] && m_field.myMisc[j]->Shape == Anima::PipeOut)
                 exits.push_back(m_field.myMisc[j].get());
         }
@@ -649,17 +649,17 @@ void BallMotion::miscSection(Sprite *object)
 void BallMotion::laserPost()
 {
     play(Assets::OverCup());
-    const size_t count = std::min(Module1::sMisc.size(), m_field.myMisc.size());
+    const size_t count = std::min(m_field.sMisc.size(), m_field.myMisc.size());
     for (size_t j = 0; j < count; ++j) {
-        if (m_field.myMisc[j] && m_field.myMisc[j]->Shape == Anima::LaserBox && Module1::sMisc[j]) {
-            Module1::sMisc[j]->Image = copyInto(20, 20, Assets::LaserBoxGone());
+        if (m_field.myMisc[j] && m_field.myMisc[j]->Shape == Anima::LaserBox && m_field.sMisc[j]) {
+            m_field.sMisc[j]->Image = copyInto(20, 20, Assets::LaserBoxGone());
             if (j < m_field.myMiscPictIndex.size())
                 m_field.myMiscPictIndex[j] = -1;
         }
     }
     for (size_t j = 0; j < count; ++j) {
-        if (m_field.myMisc[j] && m_field.myMisc[j]->Shape == Anima::LaserPost && Module1::sMisc[j])
-            Module1::sMisc[j]->Image = copyInto(20, 20, Assets::LaserPostGrey());
+        if (m_field.myMisc[j] && m_field.myMisc[j]->Shape == Anima::LaserPost && m_field.sMisc[j])
+            m_field.sMisc[j]->Image = copyInto(20, 20, Assets::LaserPostGrey());
     }
 }
 
@@ -667,7 +667,7 @@ void BallMotion::laserBox(int index, Sprite *box)
 {
     play(Assets::kicker());
     cBall *ball = Module1::myBall.get();
-    const double normal = Bounce::laserBoxNormal(ball->Angle, Module1::sBall->X, Module1::sBall->Y, box->X, box->Y);
+    const double normal = Bounce::laserBoxNormal(ball->Angle, m_field.sBall->X, m_field.sBall->Y, box->X, box->Y);
     ball->Angle = Bounce::reflect(ball->Angle, normal);
     putBallBack();
     shot.LastAnimHit = index;
@@ -714,15 +714,15 @@ void BallMotion::AnimateMiscObjects()
     for (size_t i = 0; i < m_field.myMisc.size(); ++i) {
         const cboard *record = m_field.myMisc[i].get();
         AnimatedType type {0, 0, 0};
-        if (!record || !animatedType(record->Shape, type) || i >= frames.size() || i >= Module1::sMisc.size())
+        if (!record || !animatedType(record->Shape, type) || i >= frames.size() || i >= m_field.sMisc.size())
             continue;
         int f = frames[i];
         if (record->Shape == Anima::LaserBox && f < 0)
             continue; // switched off by a laser post
         if (f < 1 || f > type.lastFrame)
             f = 1;
-        if (Module1::sMisc[i])
-            Module1::sMisc[i]->Image = framePicture(record->Shape, f);
+        if (m_field.sMisc[i])
+            m_field.sMisc[i]->Image = framePicture(record->Shape, f);
         frames[i] = f + 1 > type.lastFrame ? 1 : f + 1;
     }
     MiscObjectTimer = clock.ticks();

@@ -457,8 +457,8 @@ void frmGame::DrawNextHole()
     cBallButton1->setEnabled(false);
     cBallButton1->Refresh();
     Timer2->stop();
-    if (Module1::sScore)
-        Module1::sScore->Close();
+    if (field.sScore)
+        field.sScore->Close();
 }
 
 // ---- Golfer, swing and duff shot ----------------------------------------------------------------
@@ -571,8 +571,8 @@ void frmGame::cBallButton1_Click()
     cBallButton1->setEnabled(false);
     cBallButton1->Refresh();
     Timer2->stop();
-    if (Module1::sScore)
-        Module1::sScore->Close();
+    if (field.sScore)
+        field.sScore->Close();
     field.SpriteSurface1.Update();
     field.SpriteSurface1.Present();
 

@@ -60,7 +60,7 @@ class frmGame : public ViraWindow, public SingleInstance<frmGame>
     {
     public:
         explicit Host(frmGame &window) : window(window) {}
-        void ShowScore();
+        void ShowScore() override;
         void showMessage(const QString &message, int icon) override;
         void setIdleAnimationRunning(bool running) override;
         bool isShowingTurbo() const override;

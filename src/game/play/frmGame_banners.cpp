@@ -41,14 +41,14 @@ void frmGame::ShowScore()
         cTVButton1->Refresh();
     }
 
-    if (!Module1::sScore)
-        Module1::sScore = std::make_shared<Sprite>();
-    Sprite &sprite = *Module1::sScore;
+    if (!field.sScore)
+        field.sScore = std::make_shared<Sprite>();
+    Sprite &sprite = *field.sScore;
     sprite.Image = banner;
     sprite.X = ScoreBanner::X;
     sprite.Y = ScoreBanner::Y;
     sprite.Priority = ScoreBanner::Priority;
-    field.SpriteSurface1.Attach(Module1::sScore);
+    field.SpriteSurface1.Attach(field.sScore);
     field.SpriteSurface1.Update();
     field.SpriteSurface1.Present();
 
@@ -67,14 +67,14 @@ void frmGame::ShowScore()
 
 void frmGame::Timer2_Action()
 {
-    if (!Module1::sScore) {
+    if (!field.sScore) {
         Timer2->stop();
         return;
     }
-    int y = Module1::sScore->Y;
+    int y = field.sScore->Y;
     int period = Timer2->interval();
     ScoreBanner::slideStep(y, period);
-    Module1::sScore->Y = y;
+    field.sScore->Y = y;
     if (period != Timer2->interval())
         Timer2->setInterval(period);
     field.SpriteSurface1.Update();

@@ -49,9 +49,9 @@ QImage movieBall()
 bool frmGame::_mnuSaveMovie_Action()
 {
     doingReplay = true;
-    const int bannerX = Module1::sScore ? Module1::sScore->X : 0;
-    if (Module1::sScore)
-        Module1::sScore->X = BannerAsideX;
+    const int bannerX = field.sScore ? field.sScore->X : 0;
+    if (field.sScore)
+        field.sScore->X = BannerAsideX;
     QImage frame(ReplayMovie::Width, ReplayMovie::Height, QImage::Format_RGB32);
 
     // The movie, its track and its compression; any stop skips the frames.
@@ -104,9 +104,9 @@ bool frmGame::_mnuSaveMovie_Action()
                 c = 0;
             }
             ++c;
-            if (Module1::sBall) {
-                Module1::sBall->X = list[i];
-                Module1::sBall->Y = list[i + 1];
+            if (field.sBall) {
+                field.sBall->X = list[i];
+                field.sBall->Y = list[i + 1];
             }
             field.SpriteSurface1.Update();
             // A hole without its grass picture must not show the last frame through.
@@ -134,8 +134,8 @@ bool frmGame::_mnuSaveMovie_Action()
     }
 
     doingReplay = false;
-    if (Module1::sScore)
-        Module1::sScore->X = bannerX;
+    if (field.sScore)
+        field.sScore->X = bannerX;
     Timer5->setSingleShot(true);
     Timer5->start();
     CloseMovieHolder();

@@ -55,8 +55,8 @@ bool frmGame::Event_MouseDown(int x, int y)
     if (!cBallButton1->isEnabled() && ballAtRest()) {
         myMouseDown = true;
         didDrag = PuttInput::Pressed;
-        if (sPBar && Module1::sBall) {
-            sPBar->Y = PuttInput::powerBarY(Module1::sBall->Y);
+        if (sPBar && field.sBall) {
+            sPBar->Y = PuttInput::powerBarY(field.sBall->Y);
             field.SpriteSurface1.Attach(sPBar);
         }
         DownX = x;
@@ -86,10 +86,10 @@ void frmGame::Event_MouseDrag(int x, int y)
         return;
     if (x != DownX || y != DownY)
         didDrag = PuttInput::Dragging;
-    if (!Module1::sBall)
+    if (!field.sBall)
         return;
-    const int ballX = Module1::sBall->X;
-    const int ballY = Module1::sBall->Y;
+    const int ballX = field.sBall->X;
+    const int ballY = field.sBall->Y;
     SpriteSurface &surface = field.SpriteSurface1;
 
     if (sLine) {
@@ -117,10 +117,10 @@ void frmGame::Event_MouseUp(int x, int y)
     myMouseDown = false;
     SpriteSurface &surface = field.SpriteSurface1;
 
-    if (didDrag == PuttInput::Dragging && Module1::sBall && Module1::myBall) {
+    if (didDrag == PuttInput::Dragging && field.sBall && Module1::myBall) {
         didDrag = PuttInput::Pressed;
         const PuttInput::Shot shot =
-            PuttInput::release(Module1::sBall->X, Module1::sBall->Y, x, y, Keyboard::instance().shift(),
+            PuttInput::release(field.sBall->X, field.sBall->Y, x, y, Keyboard::instance().shift(),
                                isShowingTurbo, Random::instance());
         // Speed, angle and start point of the ball; the shot state starts afresh.
         motion.PuttReleased(shot.speed, shot.angle, shot.turbo);
@@ -195,9 +195,9 @@ void frmGame::Timer4_Action()
     const bool turboKey = !usedTurbo && atRest && keyboard.keyDown(Qt::Key_T);
     switch (PuttInput::watchTurbo(usedTurbo, atRest, turboKey, isShowingTurbo)) {
     case PuttInput::TurboIndicator::Show:
-        if (const PicturePtr turbo = Assets::turbo(); turbo && sTurbo && Module1::sBall) {
+        if (const PicturePtr turbo = Assets::turbo(); turbo && sTurbo && field.sBall) {
             sTurbo->Image = p2tx(turbo);
-            sTurbo->X = PuttInput::turboX(Module1::sBall->X, Module1::sBall->Y);
+            sTurbo->X = PuttInput::turboX(field.sBall->X, field.sBall->Y);
             sTurbo->Y = PuttInput::TurboY;
             // Above the hole-text box (7), which covers the same corner.
             sTurbo->Priority = 20;

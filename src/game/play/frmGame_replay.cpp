@@ -31,9 +31,9 @@ constexpr int BannerAsideX = 600;
 void frmGame::cTVButton1_Click()
 {
     doingReplay = true;
-    const int bannerX = Module1::sScore ? Module1::sScore->X : 0;
-    if (Module1::sScore)
-        Module1::sScore->X = BannerAsideX;
+    const int bannerX = field.sScore ? field.sScore->X : 0;
+    if (field.sScore)
+        field.sScore->X = BannerAsideX;
 
     TVReplayScreen tv;
     {
@@ -49,9 +49,9 @@ void frmGame::cTVButton1_Click()
 
     ReplayPath::forEachPosition(list, [&](int x, int y) {
         AnimateMiscObjects();
-        if (Module1::sBall) {
-            Module1::sBall->X = x;
-            Module1::sBall->Y = y;
+        if (field.sBall) {
+            field.sBall->X = x;
+            field.sBall->Y = y;
         }
         field.SpriteSurface1.Update();
 
@@ -76,8 +76,8 @@ void frmGame::cTVButton1_Click()
     }
 
     doingReplay = false;
-    if (Module1::sScore)
-        Module1::sScore->X = bannerX;
+    if (field.sScore)
+        field.sScore->X = bannerX;
     Timer5->setSingleShot(true);
     Timer5->start();
 }

@@ -85,7 +85,7 @@ void DrawMiniScreen(QPainter &g, const PlayingField &field, bool full)
     // Animated objects show their sprites' pictures of the moment, white left out.
     for (size_t i = field.myMisc.size(); i-- > 0;) {
         const auto &object = field.myMisc[i];
-        const SpritePtr sprite = i < Module1::sMisc.size() ? Module1::sMisc[i] : nullptr;
+        const SpritePtr sprite = i < field.sMisc.size() ? field.sMisc[i] : nullptr;
         if (object && sprite && sprite->Image && !sprite->Image->isNull()) {
             PicturePtr shown = PlayingField::p2tx(sprite->Image);
             shown->setTransparent(1);
@@ -97,10 +97,10 @@ void DrawMiniScreen(QPainter &g, const PlayingField &field, bool full)
     if (!field.myText.isEmpty())
         drawTextBox(g, field.myText);
 
-    if (Module1::sHole) {
+    if (field.sHole) {
         g.setPen(Qt::NoPen);
         g.setBrush(QColor(0, 0, 0));
-        g.drawEllipse(QRect(Module1::sHole->X, Module1::sHole->Y, 12, 12));
+        g.drawEllipse(QRect(field.sHole->X, field.sHole->Y, 12, 12));
         g.setBrush(Qt::NoBrush);
     }
     if (Module1::myTeeBox)

@@ -188,10 +188,10 @@ public:
     void cup(CourseDocument::Point point) override
     {
         // Moved, keeps its picture, group and priority.
-        if (!Module1::sHole)
+        if (!f.sHole)
             throw HoleError("no cup sprite");
-        Module1::sHole->X = point.x;
-        Module1::sHole->Y = point.y;
+        f.sHole->X = point.x;
+        f.sHole->Y = point.y;
     }
 
     void tee(CourseDocument::Point point) override
@@ -256,14 +256,14 @@ private:
     std::pair<std::vector<SpritePtr> *, std::vector<std::shared_ptr<cboard>> *> family(CourseDocument::Container c)
     {
         switch (c) {
-        case CourseDocument::Boards: return {&Module1::sBoards, &f.myBoards};
-        case CourseDocument::Rocks: return {&Module1::sRocks, &f.myRocks};
-        case CourseDocument::Sands: return {&Module1::sSand, &f.mySand};
-        case CourseDocument::Hills: return {&Module1::sHills, &f.myHills};
-        case CourseDocument::Misc: return {&Module1::sMisc, &f.myMisc};
+        case CourseDocument::Boards: return {&f.sBoards, &f.myBoards};
+        case CourseDocument::Rocks: return {&sRocks, &f.myRocks};
+        case CourseDocument::Sands: return {&sSand, &f.mySand};
+        case CourseDocument::Hills: return {&sHills, &f.myHills};
+        case CourseDocument::Misc: return {&sMisc, &f.myMisc};
         case CourseDocument::Clipart: break;
         }
-        return {&Module1::sClipart, &f.myClipart};
+        return {&sClipart, &f.myClipart};
     }
 
     PlayingField &f;
@@ -303,7 +303,7 @@ void PlayingField::buildWall(int i, const CourseDocument::Wall &wall)
         QPainter g(&picture->mutableImage());
         DrawBoard(&g, int(myBoards.size()) - 1, area.left(), area.top());
     }
-    Module1::sBoards.push_back(newSprite(picture, area.topLeft(), 2, -(i + 1)));
+    sBoards.push_back(newSprite(picture, area.topLeft(), 2, -(i + 1)));
 }
 
 void PlayingField::buildRock(int i, const CourseDocument::ItemRead &item)
@@ -313,7 +313,7 @@ void PlayingField::buildRock(int i, const CourseDocument::ItemRead &item)
     PicturePtr picture = Picture::create(source->width(), source->height());
     picture->drawPicture(*source, 0, 0);
     myRocks.push_back(record);
-    Module1::sRocks.push_back(newSprite(picture, pointOf(item.position), 2, -(i + 1)));
+    sRocks.push_back(newSprite(picture, pointOf(item.position), 2, -(i + 1)));
 }
 
 void PlayingField::buildSand(int i, const CourseDocument::ItemRead &item)
@@ -324,7 +324,7 @@ void PlayingField::buildSand(int i, const CourseDocument::ItemRead &item)
     PicturePtr picture = p2tx(tablePicture(Module1::pSand, item.read));
     const int priority = item.value == double(ObjectKinds::Soft::Bush) ? 12 : -(i + 1) - 100;
     mySand.push_back(record);
-    Module1::sSand.push_back(newSprite(picture, pointOf(item.position), 2, priority));
+    sSand.push_back(newSprite(picture, pointOf(item.position), 2, priority));
 }
 
 void PlayingField::buildHill(int i, const CourseDocument::ItemRead &item)
@@ -333,7 +333,7 @@ void PlayingField::buildHill(int i, const CourseDocument::ItemRead &item)
     // Every hill of one kind shares the table's picture.
     PicturePtr picture = tablePicture(Module1::pHills, item.read);
     myHills.push_back(record);
-    Module1::sHills.push_back(newSprite(picture, pointOf(item.position), 2, -(i + 1)));
+    sHills.push_back(newSprite(picture, pointOf(item.position), 2, -(i + 1)));
 }
 
 void PlayingField::buildMisc(int i, const CourseDocument::ItemRead &item)
@@ -367,16 +367,16 @@ void PlayingField::buildMisc(int i, const CourseDocument::ItemRead &item)
         group = 2;
     }
     myMisc.push_back(record);
-    Module1::sMisc.push_back(newSprite(picture, pointOf(item.position), group, -(i + 1)));
+    sMisc.push_back(newSprite(picture, pointOf(item.position), group, -(i + 1)));
 }
 
 void PlayingField::startMisc()
 {
     using namespace ObjectKinds::Anima;
-    myMiscPictIndex.assign(Module1::sMisc.size(), 0);
+    myMiscPictIndex.assign(sMisc.size(), 0);
     Random &random = Random::instance();
-    for (size_t i = 0; i < Module1::sMisc.size(); ++i) {
-        SpriteSurface1.Attach(Module1::sMisc[i]);
+    for (size_t i = 0; i < sMisc.size(); ++i) {
+        SpriteSurface1.Attach(sMisc[i]);
         switch (myMisc[i]->Shape) {
         case Spinner: myMiscPictIndex[i] = random.inRange(1, 6); break;
         case Water:
@@ -395,7 +395,7 @@ void PlayingField::buildClipart(int i, const CourseDocument::ItemRead &item)
         throw HoleError("no clipart of this kind"); // entry 0 holds no picture
     PicturePtr picture = p2tx(tablePicture(Module1::pClipart, item.read));
     myClipart.push_back(record);
-    Module1::sClipart.push_back(newSprite(picture, pointOf(item.position), 2, -(i + 1)));
+    sClipart.push_back(newSprite(picture, pointOf(item.position), 2, -(i + 1)));
 }
 
 void PlayingField::buildHoleText(const QString &text)
@@ -428,7 +428,7 @@ void PlayingField::buildHoleText(const QString &text)
 
 void PlayingField::PlaceBall()
 {
-    if (!Module1::sBall)
+    if (!sBall)
         throw std::runtime_error("PlaceBall: no ball sprite");
     const int teeX = Module1::myTeeBox ? Module1::myTeeBox->StartX : 0;
     const int teeY = Module1::myTeeBox ? Module1::myTeeBox->StartY : 0;
@@ -438,21 +438,21 @@ void PlayingField::PlaceBall()
         const int64_t to = std::min<int64_t>(int64_t(from) + 30, INT32_MAX);
         return random.inRange(from, int(to));
     };
-    Module1::sBall->X = spot(teeX);
-    Module1::sBall->Y = spot(teeY);
+    sBall->X = spot(teeX);
+    sBall->Y = spot(teeY);
 
     int colour = 0;
     const int player = Module1::CurrentPlayer;
     if (player >= 1 && player < int(Module1::gPlayers.size()) && Module1::gPlayers[size_t(player)])
         colour = Module1::gPlayers[size_t(player)]->BallColor;
-    Module1::sBall->Image = p2tx(Assets::pictureByName(BallColors::pictureName(colour)));
+    sBall->Image = p2tx(Assets::pictureByName(BallColors::pictureName(colour)));
 }
 
 void PlayingField::Check4BallOffBoard()
 {
-    if (!Module1::sBall)
+    if (!sBall)
         throw std::runtime_error("Check4BallOffBoard: no ball sprite");
-    Sprite &ball = *Module1::sBall;
+    Sprite &ball = *sBall;
     if (!(ball.X < 0 || ball.Y < 0 || ball.X > FieldWidth || ball.Y > FieldHeight))
         return;
     if (Module1::myBall)
@@ -524,21 +524,21 @@ void PlayingField::loadGraphics()
         slot = std::make_shared<Sprite>();
         return slot;
     };
-    fresh(Module1::sHole);
-    Module1::sHole->Image = p2tx(Assets::phole());
-    Module1::sHole->X = 200;
-    Module1::sHole->Y = 200;
-    Module1::sHole->Group = 2;
-    Module1::sHole->Priority = 2;
-    SpriteSurface1.Attach(Module1::sHole);
+    fresh(sHole);
+    sHole->Image = p2tx(Assets::phole());
+    sHole->X = 200;
+    sHole->Y = 200;
+    sHole->Group = 2;
+    sHole->Priority = 2;
+    SpriteSurface1.Attach(sHole);
 
-    fresh(Module1::sBall);
-    Module1::sBall->Image = p2tx(Assets::pball());
-    Module1::sBall->Group = 1;
-    Module1::sBall->Priority = 10;
-    SpriteSurface1.Attach(Module1::sBall);
+    fresh(sBall);
+    sBall->Image = p2tx(Assets::pball());
+    sBall->Group = 1;
+    sBall->Priority = 10;
+    SpriteSurface1.Attach(sBall);
 
-    fresh(Module1::sScore);
+    fresh(sScore);
     fresh(sLine);
     fresh(sOOB);
     sOOB->Image = p2tx(Assets::pOOB());
@@ -633,13 +633,13 @@ void PlayingField::Canvas2_Paint(QPainter *g)
 
 void PlayingField::CleanUpAfterGame()
 {
-    closeSprite(Module1::sHole);
-    closeSprite(Module1::sBall);
-    closeSprite(Module1::sScore);
+    closeSprite(sHole);
+    closeSprite(sBall);
+    closeSprite(sScore);
     closeSprite(sLine);
     closeSprite(sMat);
     closeSprite(sText);
-    for (auto *family : {&Module1::sBoards, &Module1::sRocks, &Module1::sSand, &Module1::sMisc, &Module1::sClipart}) {
+    for (auto *family : {&sBoards, &sRocks, &sSand, &sMisc, &sClipart}) {
         for (const SpritePtr &sprite : *family) {
             if (sprite)
                 sprite->Close();

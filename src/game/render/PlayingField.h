@@ -10,9 +10,11 @@
 //
 //   myBoards, myRocks, mySand, myHills, myMisc, myClipart
 //       the hole's object lists; entry i of each is the same object as entry
-//       i of Module1::sBoards, sRocks, sSand, sHills, sMisc, sClipart.
+//       i of the sprite lists sBoards, sRocks, sSand, sHills, sMisc, sClipart.
 //   myMiscPictIndex   animation frame (from 1) of each animated object;
 //                     always one entry per entry of myMisc.
+//   sBall, sHole, sScore
+//                     the ball, the cup and the score banner.
 //   sMat, sText, sLine, sOOB, sPBar, sTurbo
 //                     tee mat, hole-text box, aim line, out-of-bounds/water
 //                     banner, power bar, turbo indicator.
@@ -27,9 +29,6 @@
 //                     assigning ListIndex (setPopupMenu2ListIndex) runs
 //                     PopupMenu2_Change synchronously, every time.
 //   Timer1            removes the out-of-bounds banner 3.5 s after a penalty.
-//
-// The ball, cup and score banner sprites and the sprite lists are Module1
-// globals (sBall, sHole, sScore, sBoards, ...).
 #include "app/Records.h"
 #include "course/CourseDocument.h"
 #include "platform/Picture.h"
@@ -65,7 +64,18 @@ public:
     std::vector<std::shared_ptr<cboard>> myClipart;
     std::vector<int> myMiscPictIndex;
 
-    // ---- Sprites of the window (the rest are Module1 globals) ---------------
+    // ---- The hole's sprites, one per entry of the object lists ---------------
+    std::vector<SpritePtr> sBoards;
+    std::vector<SpritePtr> sRocks;
+    std::vector<SpritePtr> sSand;
+    std::vector<SpritePtr> sHills;
+    std::vector<SpritePtr> sMisc;
+    std::vector<SpritePtr> sClipart;
+
+    // ---- Sprites of the round -----------------------------------------------
+    SpritePtr sBall;
+    SpritePtr sHole;
+    SpritePtr sScore;
     SpritePtr sMat;
     SpritePtr sText;
     SpritePtr sLine;

@@ -94,7 +94,7 @@ class TestDesignerCanvas : public QObject
     static QPoint aimAtCup()
     {
         const QPointF ball = ballCorner();
-        const QPointF toCup = QPointF(Module1::sHole->X + 1, Module1::sHole->Y + 1) - ball;
+        const QPointF toCup = QPointF(frmGame::instance()->field.sHole->X + 1, frmGame::instance()->field.sHole->Y + 1) - ball;
         const double length = std::hypot(toCup.x(), toCup.y());
         const double drag = std::min(5.5, std::sqrt(0.058 * length + 2.25)) * 30;
         return {int(std::lround(-toCup.x() / length * drag)), int(std::lround(-toCup.y() / length * drag))};

@@ -14,6 +14,7 @@
 #include "media/Audio.h"
 #include "platform/Services.h"
 #include "platform/SpriteSurface.h"
+#include "support/RunState.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -81,42 +82,27 @@ public:
         writeResources();
         Assets::resetForTests();
 
-        Module1::sBoards.clear();
-        Module1::sRocks.clear();
-        Module1::sSand.clear();
-        Module1::sHills.clear();
-        Module1::sMisc.clear();
-        Module1::sClipart.clear();
-        Module1::pi = 3.141592653589793;
-        Module1::sep = QString(QChar(187));
+        RunState::reset();
         Module1::UseSounds = true;
         Module1::SoundVolume = 80;
-        Module1::isNetworkGame = false;
-        Module1::isNetworkMaster = false;
-        Module1::PlayerCount = 1;
-        Module1::CurrentPlayer = 1;
-        Module1::CurrentHole = 1;
-        for (auto &player : Module1::gPlayers)
-            player = std::make_shared<cPlayer>();
-        Module1::myBall = std::make_shared<cBall>();
 
         field = std::make_unique<PlayingField>();
         field->sOOB = std::make_shared<Sprite>();
         field->UpdatePlayerInfo = [this] { ++playerInfoUpdates; };
 
-        Module1::sHole = std::make_shared<Sprite>();
-        Module1::sHole->Image = disc(16);
-        Module1::sHole->X = 460;
-        Module1::sHole->Y = 360;
-        Module1::sHole->Group = 2;
-        Module1::sHole->Priority = 2;
-        field->SpriteSurface1.Attach(Module1::sHole);
+        field->sHole = std::make_shared<Sprite>();
+        field->sHole->Image = disc(16);
+        field->sHole->X = 460;
+        field->sHole->Y = 360;
+        field->sHole->Group = 2;
+        field->sHole->Priority = 2;
+        field->SpriteSurface1.Attach(field->sHole);
 
-        Module1::sBall = std::make_shared<Sprite>();
-        Module1::sBall->Image = disc(10);
-        Module1::sBall->Group = 1;
-        Module1::sBall->Priority = 10;
-        field->SpriteSurface1.Attach(Module1::sBall);
+        field->sBall = std::make_shared<Sprite>();
+        field->sBall->Image = disc(10);
+        field->sBall->Group = 1;
+        field->sBall->Priority = 10;
+        field->SpriteSurface1.Attach(field->sBall);
 
         motion = std::make_unique<BallMotion>(*field, host, network);
     }
@@ -125,13 +111,6 @@ public:
     {
         motion.reset();
         field.reset();
-        Module1::sBoards.clear();
-        Module1::sRocks.clear();
-        Module1::sSand.clear();
-        Module1::sHills.clear();
-        Module1::sMisc.clear();
-        Module1::sBall.reset();
-        Module1::sHole.reset();
         Assets::resetForTests();
     }
 
@@ -168,8 +147,8 @@ public:
             QPainter g(&picture->mutableImage());
             field->DrawBoard(&g, int(field->myBoards.size()) - 1, left, top);
         }
-        const int i = int(Module1::sBoards.size());
-        Module1::sBoards.push_back(sprite(picture, left, top, 2, -(i + 1)));
+        const int i = int(field->sBoards.size());
+        field->sBoards.push_back(sprite(picture, left, top, 2, -(i + 1)));
         return i;
     }
 
@@ -186,14 +165,14 @@ public:
         sprites.push_back(sprite(block(width, height), x, y, group, -(i + 1)));
         return i;
     }
-    int addRock(int shape, int x, int y, int w, int h) { return addObject(Module1::sRocks, field->myRocks, shape, x, y, w, h); }
-    int addSand(int shape, int x, int y, int w = 40, int h = 40) { return addObject(Module1::sSand, field->mySand, shape, x, y, w, h); }
-    int addHill(int shape, int x, int y, int w = 60, int h = 60) { return addObject(Module1::sHills, field->myHills, shape, x, y, w, h); }
+    int addRock(int shape, int x, int y, int w, int h) { return addObject(field->sRocks, field->myRocks, shape, x, y, w, h); }
+    int addSand(int shape, int x, int y, int w = 40, int h = 40) { return addObject(field->sSand, field->mySand, shape, x, y, w, h); }
+    int addHill(int shape, int x, int y, int w = 60, int h = 60) { return addObject(field->sHills, field->myHills, shape, x, y, w, h); }
     int addMisc(int shape, int x, int y, int frame = 1)
     {
         static const int sizes[9][2] = {{20, 20}, {40, 40}, {100, 100}, {40, 40}, {20, 25}, {25, 25}, {25, 25}, {20, 20}, {20, 20}};
         const int s = shape >= 0 && shape <= 8 ? shape : 0;
-        const int i = addObject(Module1::sMisc, field->myMisc, shape, x, y, sizes[s][0], sizes[s][1], shape == 6 ? 1 : 2);
+        const int i = addObject(field->sMisc, field->myMisc, shape, x, y, sizes[s][0], sizes[s][1], shape == 6 ? 1 : 2);
         field->myMiscPictIndex.push_back(frame);
         return i;
     }
@@ -201,8 +180,8 @@ public:
     // The putt's release from (x, y).
     void putt(int x, int y, double speed, double angle, bool turbo = false)
     {
-        Module1::sBall->X = x;
-        Module1::sBall->Y = y;
+        field->sBall->X = x;
+        field->sBall->Y = y;
         motion->PuttReleased(speed, angle, turbo);
     }
 
@@ -233,7 +212,7 @@ public:
     }
 
     cBall &ball() { return *Module1::myBall; }
-    Sprite &ballSprite() { return *Module1::sBall; }
+    Sprite &ballSprite() { return *field->sBall; }
     ShotState &shot() { return motion->shot; }
     int strokes() const { return Module1::gPlayers[1]->GetHoleScore(1); }
 

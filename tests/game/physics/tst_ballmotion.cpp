@@ -210,16 +210,16 @@ void TestBallMotion::cup()
     t.putt(300, 300, speed, 0.7, turbo);
     t.shot().hitSpinner = 4;
     t.shot().lastrockhit = 2;
-    t.motion->SpriteSurface1_Collision(Module1::sBall.get(), Module1::sHole.get());
+    t.motion->SpriteSurface1_Collision(t.field->sBall.get(), t.field->sHole.get());
     QVERIFY(std::abs(t.ball().Speed - speedAfter) < 1e-12);
     QVERIFY(t.shot().hitCup);
     QCOMPARE(t.shot().hitSpinner, -1);
     QCOMPARE(t.ball().Angle, 0.7);
     if (drops) {
         QCOMPARE(t.sounds(), QStringList {QStringLiteral("InCup")});
-        QCOMPARE(t.ballSprite().X, Module1::sHole->X + 2);
-        QCOMPARE(t.ballSprite().Y, Module1::sHole->Y + 2);
-        QCOMPARE(t.motion->history.mHistory, (std::vector<int> {Module1::sHole->X + 2, Module1::sHole->Y + 2}));
+        QCOMPARE(t.ballSprite().X, t.field->sHole->X + 2);
+        QCOMPARE(t.ballSprite().Y, t.field->sHole->Y + 2);
+        QCOMPARE(t.motion->history.mHistory, (std::vector<int> {t.field->sHole->X + 2, t.field->sHole->Y + 2}));
         QVERIFY(t.motion->history.mHoleHistory.empty());
         QCOMPARE(t.host.scores, 1);
         QCOMPARE(t.ball().RealX, 300.0);
@@ -230,7 +230,7 @@ void TestBallMotion::cup()
         QCOMPARE(t.host.scores, 0);
         // The cup is ignored until a wall or a hard hazard is touched.
         t.ball().Speed = 1;
-        t.motion->SpriteSurface1_Collision(Module1::sBall.get(), Module1::sHole.get());
+        t.motion->SpriteSurface1_Collision(t.field->sBall.get(), t.field->sHole.get());
         QCOMPARE(t.ball().Speed, 1.0);
         QCOMPARE(t.host.scores, 0);
     }
@@ -393,8 +393,8 @@ void TestBallMotion::cornerCostsTheWallLossOnce()
     t.motion->beginShot();
     t.shot().myLastBallx = 280;
     t.shot().myLastBallY = 110;
-    t.motion->SpriteSurface1_Collision(Module1::sBoards[size_t(top)].get(), Module1::sBall.get());
-    t.motion->SpriteSurface1_Collision(Module1::sBoards[size_t(right)].get(), Module1::sBall.get());
+    t.motion->SpriteSurface1_Collision(t.field->sBoards[size_t(top)].get(), t.field->sBall.get());
+    t.motion->SpriteSurface1_Collision(t.field->sBoards[size_t(right)].get(), t.field->sBall.get());
     QCOMPARE(t.sounds(), (QStringList {QStringLiteral("HitWall"), QStringLiteral("HitWall")}));
     // Both walls reflected it: it now heads back down and to the left.
     QVERIFY(std::cos(t.ball().Angle) < 0 && std::sin(t.ball().Angle) > 0);
@@ -408,7 +408,7 @@ void TestBallMotion::zeroLengthWallSendsTheBallBack()
     PhysicsTable t;
     const int w = t.addWall(200, 200, 200, 200);
     t.putt(195, 197, 2.0, 0.4);
-    t.motion->SpriteSurface1_Collision(Module1::sBoards[size_t(w)].get(), Module1::sBall.get());
+    t.motion->SpriteSurface1_Collision(t.field->sBoards[size_t(w)].get(), t.field->sBall.get());
     QVERIFY(std::abs(t.ball().Angle - (0.4 + 3.14)) < 1e-12);
     QVERIFY(t.motion->step());
     QVERIFY(std::isfinite(t.ball().RealX) && std::isfinite(t.ball().RealY));

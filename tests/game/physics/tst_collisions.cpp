@@ -40,7 +40,7 @@ static void touch(PhysicsTable &t, const SpritePtr &object, int bx, int by, int 
     t.ball().RealY = by + 0.25;
     t.shot().myLastBallx = lx;
     t.shot().myLastBallY = ly;
-    t.motion->SpriteSurface1_Collision(object.get(), Module1::sBall.get());
+    t.motion->SpriteSurface1_Collision(object.get(), t.field->sBall.get());
 }
 
 void TestCollisions::hardHazards_data()
@@ -61,23 +61,23 @@ void TestCollisions::hardHazards_data()
     const double up = down + 3.14;
     // Bricks (60 x 10): the face is the one the ball's box came through.
     QTest::newRow("brick1 from above") << 3 << 20 << -8 << 20 << -11 << down << 2.0 << false << 5.28 << 1.6 << "HitRock" << 0;
-    QTest::newRow("brick1 from below, inside its band") << 3 << 20 << 8 << 21 << 11 << up << 2.0 << false << Bounce::reflect(up, 1.57) << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick1 from below, inside its band") << 3 << 20 << 8 << 21 << 11 << up << 2.0 << false << 2.14 << 1.6 << "HitRock" << 0;
     QTest::newRow("brick1 level with its band: an end") << 3 << -8 << 2 << -11 << 1 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitRock" << 0;
-    QTest::newRow("brick1 end, partly level") << 3 << -8 << -6 << -11 << -7 << 0.3 << 2.0 << false << Bounce::reflect(0.3, 3.14) << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick1 end, partly level") << 3 << -8 << -6 << -11 << -7 << 0.3 << 2.0 << false << 2.84 << 1.6 << "HitRock" << 0;
     QTest::newRow("brick1 corner from above") << 3 << -6 << -8 << -9 << -11 << down << 2.0 << false << 5.28 << 1.6 << "HitRock" << 0;
-    QTest::newRow("brick1 already touched, moving across") << 3 << 5 << 5 << 3 << 3 << 1.2 << 2.0 << false << Bounce::reflect(1.2, 1.57) << 1.6 << "HitRock" << 0;
-    QTest::newRow("brick1 already touched, moving along") << 3 << 5 << 5 << 3 << 3 << 0.3 << 2.0 << false << Bounce::reflect(0.3, 3.14) << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick1 already touched, moving across") << 3 << 5 << 5 << 3 << 3 << 1.2 << 2.0 << false << 5.08 << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick1 already touched, moving along") << 3 << 5 << 5 << 3 << 3 << 0.3 << 2.0 << false << 2.84 << 1.6 << "HitRock" << 0;
     QTest::newRow("brick2 from the left") << 4 << -8 << 20 << -11 << 20 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitRock" << 0;
-    QTest::newRow("brick2 from the right, inside its band") << 4 << 8 << 20 << 11 << 21 << 3.64 << 2.0 << false << Bounce::reflect(3.64, 3.14) << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick2 from the right, inside its band") << 4 << 8 << 20 << 11 << 21 << 3.64 << 2.0 << false << 5.78 << 1.6 << "HitRock" << 0;
     QTest::newRow("brick2 at its top end") << 4 << 2 << -8 << 1 << -11 << down << 2.0 << false << 5.28 << 1.6 << "HitRock" << 0;
-    QTest::newRow("brick2 already touched, moving across") << 4 << 5 << 5 << 3 << 3 << 0.3 << 2.0 << false << Bounce::reflect(0.3, 3.14) << 1.6 << "HitRock" << 0;
+    QTest::newRow("brick2 already touched, moving across") << 4 << 5 << 5 << 3 << 3 << 0.3 << 2.0 << false << 2.84 << 1.6 << "HitRock" << 0;
     QTest::newRow("turbo loss") << 3 << 20 << -8 << 20 << -11 << down << 0.3 << true << 5.28 << 0.167 << "HitRock" << 0;
     QTest::newRow("slow ball stops") << 3 << 20 << -8 << 20 << -11 << down << 0.3 << false << 5.28 << -0.1 << "HitRock" << 0;
     // bridge1: lane from +12 to +32 inclusive
     QTest::newRow("bridge1 lane, left bound") << 8 << 12 << 30 << 12 << 27 << down << 2.0 << false << down << 2.0 << "" << 5;
     QTest::newRow("bridge1 lane, right bound") << 8 << 32 << 30 << 32 << 27 << down << 2.0 << false << down << 2.0 << "" << 5;
     QTest::newRow("bridge1 railing side") << 8 << 0 << 30 << -3 << 27 << 0.0 << 2.0 << false << 3.14 << 1.6 << "HitWall" << -1;
-    QTest::newRow("bridge1 end, came along the lane") << 8 << 40 << -7 << 20 << -10 << down << 2.0 << false << Bounce::reflect(down, 3.14) << 1.6 << "HitWall" << -1;
+    QTest::newRow("bridge1 end, came along the lane") << 8 << 40 << -7 << 20 << -10 << down << 2.0 << false << 2.14 << 1.6 << "HitWall" << -1;
     QTest::newRow("bridge1 end, came from aside") << 8 << 40 << -7 << 40 << -10 << down << 2.0 << false << 5.28 << 1.6 << "HitWall" << -1;
     // bridge2: lane strictly between +12 and +32
     QTest::newRow("bridge2 lane") << 9 << 30 << 20 << 27 << 26 << 0.0 << 2.0 << false << 0.0 << 2.0 << "" << 5;
@@ -109,7 +109,7 @@ void TestCollisions::hardHazards()
     t.shot().hitSpinner = 2;
     lx += 200;
     ly += 200;
-    touch(t, Module1::sRocks[size_t(i)], 200 + bx, 200 + by, lx, ly);
+    touch(t, t.field->sRocks[size_t(i)], 200 + bx, 200 + by, lx, ly);
     QVERIFY2(std::abs(t.ball().Angle - angleAfter) < 1e-9, qPrintable(QString::number(t.ball().Angle)));
     QVERIFY(std::abs(t.ball().Speed - speedAfter) < 1e-9);
     QCOMPARE(t.shot().hitSpinner, -1);
@@ -219,10 +219,10 @@ void TestCollisions::sameRockTwice()
     PhysicsTable t;
     const int i = t.addRock(2, 200, 200, 30, 30);
     t.putt(150, 200, 3.0, 0.0);
-    touch(t, Module1::sRocks[size_t(i)], 195, 205, 192, 205);
+    touch(t, t.field->sRocks[size_t(i)], 195, 205, 192, 205);
     const double angle = t.ball().Angle;
     t.shot().hitSpinner = 4;
-    touch(t, Module1::sRocks[size_t(i)], 195, 205, 192, 205);
+    touch(t, t.field->sRocks[size_t(i)], 195, 205, 192, 205);
     QCOMPARE(t.ball().Angle, angle);
     QVERIFY(std::abs(t.ball().Speed - 2.6) < 1e-12);
     QCOMPARE(t.shot().hitSpinner, -1);
@@ -239,12 +239,13 @@ void TestCollisions::logsAndRocksTurnAtRandom()
     double logLow = 1, logHigh = -1, rockLow = 10, rockHigh = -10;
     for (int n = 0; n < 400; ++n) {
         t.putt(100, 100, 3.0, 1.0);
-        touch(t, Module1::sRocks[size_t(log)], 220, 192, 220, 189);
-        const double tilt = (Bounce::reflect(1.0, 1.57) - t.ball().Angle) / 2;
+        touch(t, t.field->sRocks[size_t(log)], 220, 192, 220, 189);
+        // Straight off the face, 1.0 leaves at 5.28.
+        const double tilt = (5.28 - t.ball().Angle) / 2;
         logLow = std::min(logLow, tilt);
         logHigh = std::max(logHigh, tilt);
         t.putt(100, 100, 3.0, 4.0);
-        touch(t, Module1::sRocks[size_t(rock)], 295, 305, 292, 305);
+        touch(t, t.field->sRocks[size_t(rock)], 295, 305, 292, 305);
         const double turn = t.ball().Angle - (4.0 + 3.14);
         rockLow = std::min(rockLow, turn);
         rockHigh = std::max(rockHigh, turn);
@@ -278,8 +279,8 @@ void TestCollisions::sand()
     t.putt(215, 215, speed, 0.5, turbo);
     t.shot().lastrockhit = t.shot().lastWallHit = t.shot().hitSpinner = 3;
     // Two sand traps in one step brake once.
-    touch(t, Module1::sSand[size_t(a)], 215, 215, 213, 214);
-    touch(t, Module1::sSand[size_t(b)], 215, 215, 213, 214);
+    touch(t, t.field->sSand[size_t(a)], 215, 215, 213, 214);
+    touch(t, t.field->sSand[size_t(b)], 215, 215, 213, 214);
     QVERIFY(std::abs(t.ball().Speed - speedAfter) < 1e-12);
     QCOMPARE(t.ball().Angle, 0.5);
     QCOMPARE(t.ballSprite().X, 215);
@@ -305,13 +306,13 @@ void TestCollisions::sandSoundOncePerEntry()
     const int s = u.addSand(1, 150, 90, 60, 30);
     const int w = u.addWall(300, 50, 300, 150);
     u.putt(160, 100, 2.0, 0.0);
-    touch(u, Module1::sSand[size_t(s)], 160, 100, 158, 100);
+    touch(u, u.field->sSand[size_t(s)], 160, 100, 158, 100);
     u.shot().hitonesand = false; // next step
-    touch(u, Module1::sSand[size_t(s)], 162, 100, 160, 100);
+    touch(u, u.field->sSand[size_t(s)], 162, 100, 160, 100);
     QVERIFY(std::abs(u.ball().Speed - 1.8) < 1e-12);
-    touch(u, Module1::sBoards[size_t(w)], 292, 100, 290, 100);
+    touch(u, u.field->sBoards[size_t(w)], 292, 100, 290, 100);
     u.shot().hitonesand = false;
-    touch(u, Module1::sSand[size_t(s)], 200, 100, 198, 100);
+    touch(u, u.field->sSand[size_t(s)], 200, 100, 198, 100);
     QCOMPARE(u.sounds(), (QStringList {QStringLiteral("Sound1"), QStringLiteral("HitWall"), QStringLiteral("Sound1")}));
 }
 
@@ -379,7 +380,7 @@ void TestCollisions::hills()
     t.putt(220, 220, speed, angle);
     t.shot().lastrockhit = t.shot().lastWallHit = 1;
     t.shot().hitSand = t.shot().hitonesand = true;
-    touch(t, Module1::sHills[size_t(i)], 220, 220, 219, 219);
+    touch(t, t.field->sHills[size_t(i)], 220, 220, 219, 219);
     QVERIFY2(std::abs(t.ball().Speed - speedAfter) < 1e-9, qPrintable(QString::number(t.ball().Speed, 'g', 12)));
     if (speedAfter > 0)
         QVERIFY2(std::abs(t.ball().Angle - angleAfter) < 1e-6, qPrintable(QString::number(t.ball().Angle, 'g', 12)));
@@ -419,11 +420,11 @@ void TestCollisions::spinnerSoundOnReentry()
     const int gopher = t.addMisc(4, 200, 100);
     const int hill = t.addHill(3, 300, 100);
     t.putt(110, 110, 3.0, 0.0);
-    touch(t, Module1::sMisc[size_t(pad)], 110, 110, 108, 110);
-    touch(t, Module1::sHills[size_t(hill)], 305, 105, 303, 105);
-    touch(t, Module1::sMisc[size_t(pad)], 110, 110, 108, 110);
-    touch(t, Module1::sMisc[size_t(gopher)], 205, 105, 203, 105);
-    touch(t, Module1::sMisc[size_t(pad)], 110, 110, 108, 110);
+    touch(t, t.field->sMisc[size_t(pad)], 110, 110, 108, 110);
+    touch(t, t.field->sHills[size_t(hill)], 305, 105, 303, 105);
+    touch(t, t.field->sMisc[size_t(pad)], 110, 110, 108, 110);
+    touch(t, t.field->sMisc[size_t(gopher)], 205, 105, 203, 105);
+    touch(t, t.field->sMisc[size_t(pad)], 110, 110, 108, 110);
     QCOMPARE(t.sounds(), (QStringList {QStringLiteral("spinner"), QStringLiteral("gophersnd"), QStringLiteral("spinner")}));
     QCOMPARE(t.shot().hitSpinner, pad);
 }
@@ -460,7 +461,7 @@ void TestCollisions::kicker()
     PhysicsTable t;
     const int k = t.addMisc(3, 300, 200);
     t.putt(10, 10, speed, 1.0);
-    touch(t, Module1::sMisc[size_t(k)], 300 + dx, 200 + dy, 298 + dx, 200 + dy);
+    touch(t, t.field->sMisc[size_t(k)], 300 + dx, 200 + dy, 298 + dx, 200 + dy);
     QCOMPARE(t.ball().RealX, realX);
     QCOMPARE(t.ball().RealY, realY);
     QCOMPARE(t.ball().Angle, angle);
@@ -477,7 +478,7 @@ void TestCollisions::gopher()
     double low = 10, high = -10;
     for (int n = 0; n < 800; ++n) {
         t.putt(10, 10, 2.0, 1.0);
-        touch(t, Module1::sMisc[size_t(g)], 205, 205, 203, 205);
+        touch(t, t.field->sMisc[size_t(g)], 205, 205, 203, 205);
         low = std::min(low, t.ball().Angle - 1.0);
         high = std::max(high, t.ball().Angle - 1.0);
         QCOMPARE(t.field->myMiscPictIndex[size_t(g)], 10);
@@ -495,20 +496,20 @@ void TestCollisions::pipes()
     const int in = t.addMisc(5, 100, 100);
     // No exit yet: the ball rolls over the entrance.
     t.putt(110, 110, 2.0, 1.0);
-    touch(t, Module1::sMisc[size_t(in)], 110, 110, 108, 110);
+    touch(t, t.field->sMisc[size_t(in)], 110, 110, 108, 110);
     QCOMPARE(t.ballSprite().X, 110);
     QVERIFY(t.audio.effects.isEmpty());
 
     const int a = t.addMisc(6, 300, 50);
-    const int b = t.addMisc(6, 400, 300);
-    QCOMPARE(Module1::sMisc[size_t(a)]->Group, 1);
+    t.addMisc(6, 400, 300); // the second exit
+    QCOMPARE(t.field->sMisc[size_t(a)]->Group, 1);
     // Not yet inside: the corner must be strictly within 1 and 24.
-    touch(t, Module1::sMisc[size_t(in)], 101, 110, 99, 110);
+    touch(t, t.field->sMisc[size_t(in)], 101, 110, 99, 110);
     QCOMPARE(t.ballSprite().X, 101);
     int atA = 0, atB = 0;
     for (int n = 0; n < 200; ++n) {
         t.putt(10, 10, 2.5, 1.0);
-        touch(t, Module1::sMisc[size_t(in)], 110, 123, 108, 123);
+        touch(t, t.field->sMisc[size_t(in)], 110, 123, 108, 123);
         const int x = t.ballSprite().X, y = t.ballSprite().Y;
         QVERIFY((x == 307 && y == 57) || (x == 407 && y == 307));
         (x == 307 ? atA : atB)++;
@@ -546,22 +547,22 @@ void TestCollisions::laserPost()
     const int other = t.addMisc(7, 300, 100);
     const int pad = t.addMisc(1, 400, 100, 3);
     t.putt(105, 105, 2.0, 0.3);
-    touch(t, Module1::sMisc[size_t(post)], 105, 105, 103, 105);
-    touch(t, Module1::sMisc[size_t(post)], 106, 105, 105, 105);
+    touch(t, t.field->sMisc[size_t(post)], 105, 105, 103, 105);
+    touch(t, t.field->sMisc[size_t(post)], 106, 105, 105, 105);
     QCOMPARE(t.sounds(), (QStringList {QStringLiteral("OverCup"), QStringLiteral("OverCup")}));
     QCOMPARE(t.ball().Angle, 0.3);
     QCOMPARE(t.ball().Speed, 2.0);
     QCOMPARE(t.ballSprite().X, 106);
     QCOMPARE(t.field->myMiscPictIndex[size_t(box)], -1);
-    QCOMPARE(Module1::sMisc[size_t(box)]->Image->pixel(5, 5), cellColour(12));   // LaserBoxGone
-    QCOMPARE(Module1::sMisc[size_t(post)]->Image->pixel(5, 5), cellColour(13));  // LaserPostGrey
-    QCOMPARE(Module1::sMisc[size_t(other)]->Image->pixel(5, 5), cellColour(13));
+    QCOMPARE(t.field->sMisc[size_t(box)]->Image->pixel(5, 5), cellColour(12));   // LaserBoxGone
+    QCOMPARE(t.field->sMisc[size_t(post)]->Image->pixel(5, 5), cellColour(13));  // LaserPostGrey
+    QCOMPARE(t.field->sMisc[size_t(other)]->Image->pixel(5, 5), cellColour(13));
     QCOMPARE(t.field->myMiscPictIndex[size_t(pad)], 3);
     // The idle animation leaves a switched-off box alone.
     t.clock.advance(1000000);
     t.motion->AnimateMiscObjects();
     QCOMPARE(t.field->myMiscPictIndex[size_t(box)], -1);
-    QCOMPARE(Module1::sMisc[size_t(box)]->Image->pixel(5, 5), cellColour(12));
+    QCOMPARE(t.field->sMisc[size_t(box)]->Image->pixel(5, 5), cellColour(12));
 }
 
 void TestCollisions::laserBox()
@@ -571,7 +572,7 @@ void TestCollisions::laserBox()
     const int box = t.addMisc(8, 200, 100);
     t.field->myMiscPictIndex[size_t(box)] = -1;
     t.putt(10, 10, 3.0, 0.5);
-    touch(t, Module1::sMisc[size_t(box)], 195, 98, 193, 97);
+    touch(t, t.field->sMisc[size_t(box)], 195, 98, 193, 97);
     QVERIFY(std::abs(t.ball().Angle - -3.64) < 1e-9);
     QCOMPARE(t.ball().Speed, 3.0);
     QCOMPARE(t.ballSprite().X, 193);

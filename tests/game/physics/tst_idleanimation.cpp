@@ -23,17 +23,17 @@ void TestIdleAnimation::paceIsSevenTicks()
     const int pad = t.addMisc(1, 100, 100, 2);
     t.motion->MiscObjectTimer = t.clock.ticks();
     const int64_t stamp = t.motion->MiscObjectTimer;
-    const PicturePtr before = Module1::sMisc[size_t(pad)]->Image;
+    const PicturePtr before = t.field->sMisc[size_t(pad)]->Image;
     t.clock.advance(6 * Tick);
     t.motion->AnimateMiscObjects();
     QCOMPARE(t.motion->MiscObjectTimer, stamp);
-    QCOMPARE(Module1::sMisc[size_t(pad)]->Image, before);
+    QCOMPARE(t.field->sMisc[size_t(pad)]->Image, before);
     QCOMPARE(t.field->myMiscPictIndex[size_t(pad)], 2);
     t.clock.advance(Tick);
     t.motion->AnimateMiscObjects();
     QCOMPARE(t.motion->MiscObjectTimer, stamp + 7);
     QCOMPARE(t.field->myMiscPictIndex[size_t(pad)], 3);
-    QCOMPARE(Module1::sMisc[size_t(pad)]->Image->pixel(20, 20), cellColour(1));
+    QCOMPARE(t.field->sMisc[size_t(pad)]->Image->pixel(20, 20), cellColour(1));
 
     // A hole without animated objects only takes the time.
     PhysicsTable empty;
@@ -76,7 +76,7 @@ void TestIdleAnimation::frames()
     const int i = t.addMisc(shape, 100, 100, frame);
     t.clock.advance(10 * Tick);
     t.motion->AnimateMiscObjects();
-    const Sprite &sprite = *Module1::sMisc[size_t(i)];
+    const Sprite &sprite = *t.field->sMisc[size_t(i)];
     QCOMPARE(QSize(sprite.width(), sprite.height()), size);
     QCOMPARE(sprite.Image->pixel(size.width() - 1, size.height() - 1), cellColour(cell));
     QCOMPARE(sprite.X, 100);
@@ -88,12 +88,12 @@ void TestIdleAnimation::hitGopherRestsTwelveSteps()
     PhysicsTable t;
     const int g = t.addMisc(4, 200, 200, 4);
     t.putt(205, 205, 2.0, 1.0);
-    t.motion->SpriteSurface1_Collision(Module1::sMisc[size_t(g)].get(), Module1::sBall.get());
+    t.motion->SpriteSurface1_Collision(t.field->sMisc[size_t(g)].get(), t.field->sBall.get());
     QCOMPARE(t.field->myMiscPictIndex[size_t(g)], 10);
     for (int step = 1; step <= 13; ++step) {
         t.clock.advance(7 * Tick);
         t.motion->AnimateMiscObjects();
-        QCOMPARE(Module1::sMisc[size_t(g)]->Image->pixel(10, 10), cellColour(step <= 12 ? 0 : 1));
+        QCOMPARE(t.field->sMisc[size_t(g)]->Image->pixel(10, 10), cellColour(step <= 12 ? 0 : 1));
     }
 }
 
@@ -103,12 +103,12 @@ void TestIdleAnimation::stillObjectsKeepTheirPictures()
     std::vector<PicturePtr> pictures;
     for (int shape : {5, 6, 7, 9}) {
         const int i = t.addMisc(shape, 50 * shape, 50, 0);
-        pictures.push_back(Module1::sMisc[size_t(i)]->Image);
+        pictures.push_back(t.field->sMisc[size_t(i)]->Image);
     }
     t.clock.advance(20 * Tick);
     t.motion->Timer7_Action();
     for (size_t i = 0; i < pictures.size(); ++i) {
-        QCOMPARE(Module1::sMisc[i]->Image, pictures[i]);
+        QCOMPARE(t.field->sMisc[i]->Image, pictures[i]);
         QCOMPARE(t.field->myMiscPictIndex[i], 0);
     }
 }

@@ -72,7 +72,7 @@ inline void startRound(frmGame *w, int players)
     w->WasTimer3();
 }
 
-inline QPoint ballCorner() { return {Module1::sBall->X, Module1::sBall->Y}; }
+inline QPoint ballCorner() { return {frmGame::instance()->field.sBall->X, frmGame::instance()->field.sBall->Y}; }
 // The ball's centre: where the aim line starts and the putt is measured from.
 inline QPoint ballCentre() { return ballCorner() + QPoint(5, 5); }
 

@@ -8,6 +8,7 @@
 #include "course/CourseDocument.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
+#include "support/RunState.h"
 #include "support/TestSupport.h"
 
 #include <QDomDocument>
@@ -94,10 +95,10 @@ private slots:
         today = QLocale().toString(clock->dateTime.date(), QLocale::ShortFormat);
         iniPath = folders->root() + QStringLiteral("/Vira.ini");
         coursePath = folders->folders.documents + QStringLiteral("/round.vmg");
+        RunState::reset();
         Module1::myINI = std::make_shared<iniClass>(iniPath);
         Module1::CurrentHole = 19;
         Module1::Par4Course = 61;
-        Module1::isNetworkGame = false;
         Module1::gFinalScoreIsUp = false;
         useCourseFile(readFixture(QStringLiteral("play/round.vmg")));
     }
@@ -105,9 +106,7 @@ private slots:
     void cleanup()
     {
         Module1::myINI.reset();
-        Module1::xmlCourse = QDomDocument();
-        Module1::fGameCourse.clear();
-        Module1::PlayingBuiltIn = false;
+        RunState::reset();
         clock.reset();
         dialogs.reset();
         folders.reset();

@@ -26,10 +26,10 @@ private:
 
     // Drag straight away from the cup, long enough for the ball to reach it
     // and slow enough there to drop (the cup takes a ball at 4.25 or less).
-    static QPoint aimAtCup(double layUp = 0)
+    QPoint aimAtCup(double layUp = 0) const
     {
         const QPointF ball = ballCorner();
-        const QPointF target(Module1::sHole->X + 1, Module1::sHole->Y + 1); // ball centred on the cup
+        const QPointF target(w->field.sHole->X + 1, w->field.sHole->Y + 1); // ball centred on the cup
         const QPointF toCup = target - ball;
         const double length = std::hypot(toCup.x(), toCup.y());
         // Friction takes 0.029 a step: v0^2 = 0.058 L + v^2 at the cup.
@@ -102,7 +102,7 @@ private slots:
                 puttAndRoll(aimAtCup());
             QVERIFY2(w->cBallButton1->isEnabled(),
                      qPrintable(QStringLiteral("hole %1, golfer %2 did not hole out").arg(hole).arg(player)));
-            QVERIFY(Module1::sScore->attached());
+            QVERIFY(w->field.sScore->attached());
             ++banners;
             QCOMPARE(w->cBallButton1->Caption, player == 2 ? QStringLiteral("Next Hole") : QStringLiteral("Next Golfer"));
             QCOMPARE(Module1::gPlayers[size_t(player)]->GetHoleScore(hole), player == 1 ? 1 : (hole == 5 ? 3 : 2));

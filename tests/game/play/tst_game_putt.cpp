@@ -362,7 +362,7 @@ private slots:
         QVERIFY(!w->Event_MouseDown(100, 100));
         QCOMPARE(Module1::CurrentPlayer, 2);
         QVERIFY(!w->cBallButton1->isEnabled());
-        QVERIFY(!attached(Module1::sScore));
+        QVERIFY(!attached(w->field.sScore));
     }
 
     void bannerOnTheField_data()
@@ -406,10 +406,10 @@ private slots:
         w->ShowScore();
 
         QVERIFY(!w->TurboReplay);
-        QVERIFY(attached(Module1::sScore));
-        QCOMPARE(QPoint(Module1::sScore->X, Module1::sScore->Y), QPoint(0, y));
-        QCOMPARE(Module1::sScore->Priority, 16);
-        QCOMPARE(Module1::sScore->Image->width(), 500);
+        QVERIFY(attached(w->field.sScore));
+        QCOMPARE(QPoint(w->field.sScore->X, w->field.sScore->Y), QPoint(0, y));
+        QCOMPARE(w->field.sScore->Priority, 16);
+        QCOMPARE(w->field.sScore->Image->width(), 500);
         QCOMPARE(w->Timer2->isActive(), slides);
         QCOMPARE(w->cTVButton1->isEnabled(), replay);
         QVERIFY(w->cBallButton1->isEnabled());
@@ -424,15 +424,15 @@ private slots:
             QCOMPARE(w->Timer2->interval(), 20);
             for (int tick = 0; tick < 61; ++tick)
                 w->Timer2_Action();
-            QCOMPARE(Module1::sScore->Y, 355);
+            QCOMPARE(w->field.sScore->Y, 355);
             QCOMPARE(w->Timer2->interval(), 21);
             w->Timer2_Action();
-            QCOMPARE(Module1::sScore->Y, 350);
+            QCOMPARE(w->field.sScore->Y, 350);
         }
         // The turn button's click takes the banner off and stops the slide.
         w->cBallButton1->Push();
         QVERIFY(!w->Timer2->isActive());
-        QVERIFY(!attached(Module1::sScore));
+        QVERIFY(!attached(w->field.sScore));
     }
 
     void menuEnableStates_data()
@@ -501,11 +501,11 @@ private slots:
         QCOMPARE(ballCorner(), ball);
 
         // "Replace Ball": back on the tee for a stroke.
-        Module1::sBall->X = 300;
-        Module1::sBall->Y = 200;
+        w->field.sBall->X = 300;
+        w->field.sBall->Y = 200;
         w->_mnuReplaceBall_Action();
-        QVERIFY(Module1::sBall->X >= 40 && Module1::sBall->X <= 70);
-        QVERIFY(Module1::sBall->Y >= 330 && Module1::sBall->Y <= 360);
+        QVERIFY(w->field.sBall->X >= 40 && w->field.sBall->X <= 70);
+        QVERIFY(w->field.sBall->Y >= 330 && w->field.sBall->Y <= 360);
         QCOMPARE(golfer(1).GetHoleScore(1), 1);
         QCOMPARE(w->StaticText5->text(), QStringLiteral("1"));
         QVERIFY(net.lines.isEmpty());
@@ -559,7 +559,7 @@ private slots:
         QCOMPARE(question.actionCaption, QStringLiteral("Return to Quillmere"));
         QCOMPARE(question.cancelCaption, QStringLiteral("Keep Playing"));
         QVERIFY(w->isVisible());
-        QVERIFY(attached(Module1::sBall));
+        QVERIFY(attached(w->field.sBall));
         QVERIFY(!hubShown);
 
         // Not while the ball is on its way.
@@ -573,7 +573,7 @@ private slots:
         w->_mnuQuillmere_Action();
         QVERIFY(!w->isVisible());
         QVERIFY(!w->Timer2->isActive());
-        QVERIFY(!attached(Module1::sBall));
+        QVERIFY(!attached(w->field.sBall));
         QVERIFY(hubShown);
     }
 

@@ -115,10 +115,10 @@ private slots:
 
         QVERIFY(Module1::openedGameForm);
         QCOMPARE(w->PopupMenu2ListIndex(), 0);
-        QCOMPARE(QPoint(Module1::sHole->X, Module1::sHole->Y), QPoint(425, 70));
+        QCOMPARE(QPoint(w->field.sHole->X, w->field.sHole->Y), QPoint(425, 70));
         QCOMPARE(QPoint(w->sMat->X, w->sMat->Y), QPoint(40, 330));
-        QVERIFY(Module1::sBall->X >= 40 && Module1::sBall->X <= 70);
-        QVERIFY(Module1::sBall->Y >= 330 && Module1::sBall->Y <= 360);
+        QVERIFY(w->field.sBall->X >= 40 && w->field.sBall->X <= 70);
+        QVERIFY(w->field.sBall->Y >= 330 && w->field.sBall->Y <= 360);
         QCOMPARE(int(w->myBoards.size()), 7);
         QCOMPARE(int(w->mySand.size()), 2);
         QCOMPARE(int(w->myClipart.size()), 2);
@@ -166,7 +166,7 @@ private slots:
             QCOMPARE(w->mGrassIndex, grass); // one grass for every golfer of a hole
             QCOMPARE(w->StaticText6->text(), QStringLiteral("Player %1").arg(next));
             QCOMPARE(w->StaticText5->text(), QStringLiteral("0"));
-            QVERIFY(Module1::sBall->X >= 60 && Module1::sBall->X <= 90); // back on the tee
+            QVERIFY(w->field.sBall->X >= 60 && w->field.sBall->X <= 90); // back on the tee
         }
 
         // After the last golfer: hole 5 for golfer 1, its music and a new grass.
@@ -245,9 +245,9 @@ private slots:
         QCOMPARE(w->PopupMenu2ListIndex(), 17); // no hole 19 is built
         QCOMPARE(Module1::Par4Course, 61);
         QVERIFY(w->isHidden());
-        QVERIFY(!attached(Module1::sBall));
-        QVERIFY(!attached(Module1::sHole));
-        QVERIFY(Module1::sBoards.empty() || !attached(Module1::sBoards.front()));
+        QVERIFY(!attached(w->field.sBall));
+        QVERIFY(!attached(w->field.sHole));
+        QVERIFY(w->field.sBoards.empty() || !attached(w->field.sBoards.front()));
         frmFinalScore *finalScore = frmFinalScore::existing();
         QVERIFY(finalScore);
         QCOMPARE(finalScore->windowTitle(), QStringLiteral("Fixture Links - Final Score"));
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(!closeFromWindowManager(w));
         QVERIFY(w->isVisible());
         QCOMPARE(Module1::CurrentHole, 18);
-        QVERIFY(attached(Module1::sBall));
+        QVERIFY(attached(w->field.sBall));
         QVERIFY(w->SpriteSurface1Enabled());
         QCOMPARE(Module1::gPlayers[1]->GetHoleScore(18), 1);
 
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(designerAt, QPoint(w->contentLeft(), w->contentTop()));
         QCOMPARE(Module1::CurrentHole, 12);
         QCOMPARE(Module1::CurrentPlayer, 1);
-        QVERIFY(!attached(Module1::sBall));
+        QVERIFY(!attached(w->field.sBall));
         Module1::playTestHole = false;
         w->ShowType = 0;
     }
@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(Module1::myBall->Speed, 0.0);
         QVERIFY(!w->cTVButton1->isEnabled());
         QVERIFY(!w->cBallButton1->isEnabled());
-        for (const SpritePtr &wall : Module1::sBoards)
+        for (const SpritePtr &wall : w->field.sBoards)
             QVERIFY(!attached(wall));
     }
 
@@ -444,13 +444,13 @@ private slots:
         startRound(1, 2);
         emit w->PopupMenu2->activated(4);
         QCOMPARE(w->PopupMenu2ListIndex(), 4);
-        QCOMPARE(QPoint(Module1::sHole->X, Module1::sHole->Y), QPoint(400, 80));
+        QCOMPARE(QPoint(w->field.sHole->X, w->field.sHole->Y), QPoint(400, 80));
         QCOMPARE(w->StaticText7->text(), QStringLiteral("2"));
         QCOMPARE(Module1::CurrentHole, 2);
         // Setting the same index builds the hole again.
-        Module1::sHole->X = 0;
+        w->field.sHole->X = 0;
         w->setPopupMenu2ListIndex(4);
-        QCOMPARE(Module1::sHole->X, 400);
+        QCOMPARE(w->field.sHole->X, 400);
         QCOMPARE(w->PopupMenu2->currentIndex(), 4);
     }
 
@@ -501,7 +501,7 @@ private slots:
         ManualClock clock;
         startRound(1);
         Module1::UseSounds = sounds;
-        const QPoint ball(Module1::sBall->X, Module1::sBall->Y);
+        const QPoint ball(w->field.sBall->X, w->field.sBall->Y);
         const size_t spritesBefore = w->field.SpriteSurface1.sprites().size();
         const int64_t start = clock.current;
 
@@ -510,7 +510,7 @@ private slots:
         QVERIFY(clock.current - start > 3500000); // 1.5 s, then 2 s
         QCOMPARE(w->golferframe, 4);
         QCOMPARE(w->field.SpriteSurface1.sprites().size(), spritesBefore);
-        QCOMPARE(QPoint(Module1::sBall->X, Module1::sBall->Y), ball);
+        QCOMPARE(QPoint(w->field.sBall->X, w->field.sBall->Y), ball);
         QCOMPARE(int(kit->audio.effects.size()), sounds ? 1 : 0);
     }
 

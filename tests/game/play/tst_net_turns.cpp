@@ -66,8 +66,6 @@ private slots:
 
     void cleanup()
     {
-        Module1::isNetworkGame = false;
-        Module1::isNetworkMaster = false;
         frmGame::CloseNetworkWindow = nullptr;
         clock.reset();
         kit.reset();
@@ -191,13 +189,13 @@ private slots:
         w->TurboReplay = true; // left over from this machine's own turbo shot
         w->mHistory = {1, 1};
         w->golferframe = 1;
-        const QPoint before(Module1::sBall->X, Module1::sBall->Y);
+        const QPoint before(w->field.sBall->X, w->field.sBall->Y);
         NetworkTurns::showShot(*w, path);
         QCOMPARE(w->golferframe, 0);
         QCOMPARE(QList<int>(w->mHoleHistory.begin(), w->mHoleHistory.end()), history);
         QVERIFY(!w->doingReplay);
         // The ball ran the received path, not this machine's last shot.
-        const QPoint after(Module1::sBall->X, Module1::sBall->Y);
+        const QPoint after(w->field.sBall->X, w->field.sBall->Y);
         if (history.isEmpty())
             QCOMPARE(after, before);
         else

@@ -48,11 +48,11 @@ private slots:
         SeededRandom random(5);
         FakeKeyboard keyboard;
         frmGame *w = openHoleOne();
-        QVERIFY(w && Module1::sBall && Module1::sBall->attached());
+        QVERIFY(w && w->field.sBall && w->field.sBall->attached());
 
         // Drawn 175 px from the ball towards the middle of the field, Shift
         // held: the bar reaches into red.
-        const int ballX = Module1::sBall->X, ballY = Module1::sBall->Y;
+        const int ballX = w->field.sBall->X, ballY = w->field.sBall->Y;
         const QPointF toMiddle(250 - ballX, 200 - ballY);
         const double length = std::max(1.0, std::hypot(toMiddle.x(), toMiddle.y()));
         const QPoint pointer(ballX + int(toMiddle.x() / length * 175), ballY + int(toMiddle.y() / length * 175));

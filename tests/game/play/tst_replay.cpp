@@ -159,13 +159,13 @@ private slots:
         QFETCH(QList<QPoint>, positions);
         ManualClock clock(1000);
         startRound(w, 1);
-        QVERIFY(Module1::sScore && Module1::sBall);
-        Module1::sScore->X = 123;
-        const QPoint start(Module1::sBall->X, Module1::sBall->Y);
+        QVERIFY(w->field.sScore && w->field.sBall);
+        w->field.sScore->X = 123;
+        const QPoint start(w->field.sBall->X, w->field.sBall->Y);
 
         // The path also passes over the cup: nothing may come of it.
         std::vector<int> list(path.begin(), path.end());
-        const int cupX = Module1::sHole->X + 2, cupY = Module1::sHole->Y + 2;
+        const int cupX = w->field.sHole->X + 2, cupY = w->field.sHole->Y + 2;
         if (list.size() >= 4) {
             list.insert(list.begin() + 2, {cupX, cupY});
             positions.insert(1, QPoint(cupX, cupY));
@@ -182,7 +182,7 @@ private slots:
         SpriteSurface &surface = w->field.SpriteSurface1;
         surface.setPresentInterval(0);
         surface.setPresenter([&](const QImage &) {
-            shown << Shown {QPoint(Module1::sBall->X, Module1::sBall->Y), w->doingReplay, Module1::sScore->X,
+            shown << Shown {QPoint(w->field.sBall->X, w->field.sBall->Y), w->doingReplay, w->field.sScore->X,
                             bool(w->cTVButton1->pMini)};
         });
 
@@ -198,10 +198,10 @@ private slots:
             // a turbo shot never uses it.
             QCOMPARE(shown[i].tvFace, !turbo && i > 0);
         }
-        QCOMPARE(QPoint(Module1::sBall->X, Module1::sBall->Y), positions.isEmpty() ? start : positions.last());
+        QCOMPARE(QPoint(w->field.sBall->X, w->field.sBall->Y), positions.isEmpty() ? start : positions.last());
 
         QVERIFY(!w->doingReplay);
-        QCOMPARE(Module1::sScore->X, 123);
+        QCOMPARE(w->field.sScore->X, 123);
         QVERIFY(!w->cTVButton1->pMini);
         QVERIFY(w->cTVButton1->isEnabled());
         QVERIFY(w->Timer5->isActive() && w->Timer5->isSingleShot());

@@ -87,7 +87,7 @@ private:
         w->mHoleHistory = path;
         w->mHistory = {5, 5, 6, 6};
         w->TurboReplay = false;
-        Module1::sScore->X = 100;
+        w->field.sScore->X = 100;
         for (cPictureButton *button : {static_cast<cPictureButton *>(w->cTVButton1),
                                        static_cast<cPictureButton *>(w->cBallButton1)}) {
             button->setEnabled(true);
@@ -99,7 +99,7 @@ private:
     void verifyClosingStep()
     {
         QVERIFY(!w->doingReplay);
-        QCOMPARE(Module1::sScore->X, 100);
+        QCOMPARE(w->field.sScore->X, 100);
         QVERIFY(w->Timer5->isActive() && w->Timer5->isSingleShot());
         QVERIFY(!frmQT::existing());
         QVERIFY(w->cTVButton1->isEnabled());
@@ -198,7 +198,7 @@ private slots:
             QCOMPARE(movie.height, 400);
             QCOMPARE(movie.frameRate, 40.0);
             QCOMPARE(movie.seconds, positions / 40.0);
-            QCOMPARE(QPoint(Module1::sBall->X, Module1::sBall->Y),
+            QCOMPARE(QPoint(w->field.sBall->X, w->field.sBall->Y),
                      QPoint(path[size_t(2 * positions - 2)], path[size_t(2 * positions - 1)]));
         }
         verifyClosingStep();

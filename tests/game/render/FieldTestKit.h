@@ -12,6 +12,7 @@
 #include "platform/Picture.h"
 #include "platform/Services.h"
 #include "platform/SpriteSurface.h"
+#include "support/RunState.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -133,34 +134,15 @@ public:
         Folders::clearOverrides();
     }
 
+    // The run-wide state as the kit's tests start from it: four golfers
+    // named "Player 1" to "Player 4", one of them on hole 1, sounds on.
     static void resetGameState()
     {
-        for (auto *family : {&Module1::sBoards, &Module1::sRocks, &Module1::sSand, &Module1::sHills, &Module1::sMisc,
-                             &Module1::sClipart}) {
-            for (const SpritePtr &sprite : *family)
-                if (sprite)
-                    sprite->Close();
-            family->clear();
-        }
-        for (SpritePtr *sprite : {&Module1::sBall, &Module1::sHole, &Module1::sScore}) {
-            if (*sprite)
-                (*sprite)->Close();
-            sprite->reset();
-        }
-        Module1::xmlCourse = QDomDocument();
-        for (int i = 1; i <= 4; ++i) {
-            Module1::gPlayers[size_t(i)] = std::make_shared<cPlayer>();
+        RunState::reset();
+        for (int i = 1; i <= 4; ++i)
             Module1::gPlayers[size_t(i)]->Name = QStringLiteral("Player %1").arg(i);
-        }
-        Module1::myBall = std::make_shared<cBall>();
-        Module1::myTeeBox = std::make_shared<cboard>();
-        Module1::PlayerCount = 1;
-        Module1::CurrentPlayer = 1;
-        Module1::CurrentHole = 1;
-        Module1::playTestHole = false;
         Module1::UseSounds = true;
         Module1::SoundVolume = 70;
-        Module1::GlobalErrorMSG.clear();
     }
 
     // Makes the course text the current course; false when it does not parse.

@@ -60,9 +60,9 @@ private slots:
         grass->mutableImage().fill(qRgb(1, 100, 2));
         field->mGrass[2] = grass;
         field->mGrassIndex = 2;
-        Module1::sHole = std::make_shared<Sprite>();
-        Module1::sHole->X = 200;
-        Module1::sHole->Y = 200;
+        field->sHole = std::make_shared<Sprite>();
+        field->sHole->X = 200;
+        field->sHole->Y = 200;
         Module1::myTeeBox->StartX = 40;
         Module1::myTeeBox->StartY = 330;
     }
@@ -153,7 +153,7 @@ private slots:
         }
         auto sprite = std::make_shared<Sprite>();
         sprite->Image = frame;
-        Module1::sMisc = {sprite, std::make_shared<Sprite>()}; // the second has no picture
+        field->sMisc = {sprite, std::make_shared<Sprite>()}; // the second has no picture
         field->myMisc = {object(1, 250, 250), object(2, 270, 250), object(3, 290, 250)}; // the third has no sprite
         field->myRocks = {object(42, 100, 300)};     // no such stone
         field->myClipart = {object(0, 150, 300)};    // clipart 0 has no picture

@@ -1,6 +1,5 @@
 #include "game/render/FieldTestKit.h"
 #include "game/render/PlayingField.h"
-#include "game/render/WallPicture.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -12,7 +11,15 @@ namespace {
 
 const QRgb White = qRgb(255, 255, 255);
 
-QRgb band(int k) { return WallPicture::fieldColours()[size_t(k)]; }
+// The seven lines of a wall, light to dark.
+QRgb band(int k)
+{
+    static const QRgb bands[] = {
+        qRgb(224, 207, 139), qRgb(215, 194, 108), qRgb(198, 168, 45), qRgb(186, 149, 0),
+        qRgb(149, 119, 0),   qRgb(90, 75, 0),     qRgb(50, 40, 0),
+    };
+    return bands[k];
+}
 
 std::vector<int> priorities(const std::vector<SpritePtr> &sprites)
 {
@@ -143,8 +150,8 @@ private slots:
         QFETCH(QPoint, cutPixel);
         startRound();
         build(1);
-        QCOMPARE(Module1::sBoards.size(), size_t(4));
-        const SpritePtr &wall = Module1::sBoards[size_t(index)];
+        QCOMPARE(field->sBoards.size(), size_t(4));
+        const SpritePtr &wall = field->sBoards[size_t(index)];
         QCOMPARE(QRect(wall->X, wall->Y, wall->width(), wall->height()), rect);
         QCOMPARE(wall->Group, 2);
         QCOMPARE(wall->Priority, -(index + 1));
@@ -158,25 +165,25 @@ private slots:
         startRound();
         build(9);
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join(u',')));
-        QCOMPARE(Module1::sBoards.size(), size_t(4));
-        for (const SpritePtr &wall : Module1::sBoards) {
+        QCOMPARE(field->sBoards.size(), size_t(4));
+        for (const SpritePtr &wall : field->sBoards) {
             QVERIFY(wall->width() <= 700 && wall->height() <= 600);
             QVERIFY(wall->X >= -100 && wall->Y >= -100);
         }
         // The field-wide wall shows across the field, its record keeps the stored ends.
-        const SpritePtr &wide = Module1::sBoards[0];
+        const SpritePtr &wide = field->sBoards[0];
         QCOMPARE(field->myBoards[0]->StartX, -2000000000);
         QCOMPARE(wide->Image->pixel(100 - wide->X, 10 - wide->Y), band(0));
         QCOMPARE(wide->Image->pixel(599 - wide->X, 15 - wide->Y), band(5));
         // A wall far outside has nothing to show; one leaving the field keeps its part inside.
-        QVERIFY(Module1::sBoards[2]->width() == 0 || Module1::sBoards[2]->height() == 0);
-        const SpritePtr &leaving = Module1::sBoards[3];
+        QVERIFY(field->sBoards[2]->width() == 0 || field->sBoards[2]->height() == 0);
+        const SpritePtr &leaving = field->sBoards[3];
         QCOMPARE(QPoint(leaving->X, leaving->Y), QPoint(490, 395));
         QCOMPARE(leaving->Image->pixel(10, 0), band(0));
         // The ball at the field's far corner still meets it.
-        Module1::sBall->X = 500;
-        Module1::sBall->Y = 392;
-        QVERIFY(SpriteSurface::overlaps(*Module1::sBall, *leaving));
+        field->sBall->X = 500;
+        field->sBall->Y = 392;
+        QVERIFY(SpriteSurface::overlaps(*field->sBall, *leaving));
     }
 
     // ---- Hole set-up ----------------------------------------------------------
@@ -188,9 +195,9 @@ private slots:
         QCOMPARE(messages(), QStringList());
         QCOMPARE(Module1::GlobalErrorMSG, QStringLiteral("Changing Hole"));
         QCOMPARE(field->StaticText2, QStringLiteral("4"));
-        QCOMPARE(QPoint(Module1::sHole->X, Module1::sHole->Y), QPoint(420, 60));
-        QCOMPARE(Module1::sHole->Priority, 2);
-        QCOMPARE(Module1::sHole->Group, 2);
+        QCOMPARE(QPoint(field->sHole->X, field->sHole->Y), QPoint(420, 60));
+        QCOMPARE(field->sHole->Priority, 2);
+        QCOMPARE(field->sHole->Group, 2);
         QCOMPARE(QPoint(Module1::myTeeBox->StartX, Module1::myTeeBox->StartY), QPoint(40, 320));
         QVERIFY(Module1::myTeeBox->Complete);
         QCOMPARE(QPoint(field->sMat->X, field->sMat->Y), QPoint(40, 320));
@@ -203,48 +210,48 @@ private slots:
         QCOMPARE(field->myRocks[0]->Shape, 9);
         QCOMPARE(field->myRocks[1]->Shape, 1);
         QCOMPARE(field->myRocks[2]->Shape, 0);
-        QCOMPARE(Module1::sRocks[0]->Image->pixel(0, 0), kindColour(0, 9));
-        QCOMPARE(Module1::sRocks[1]->Image->pixel(0, 0), kindColour(0, 1));
-        QCOMPARE(Module1::sRocks[0]->Image->transparent(), 0);
-        QCOMPARE(priorities(Module1::sRocks), (std::vector<int> {-1, -2, -3}));
-        QCOMPARE(QPoint(Module1::sRocks[2]->X, Module1::sRocks[2]->Y), QPoint(90, 60));
+        QCOMPARE(field->sRocks[0]->Image->pixel(0, 0), kindColour(0, 9));
+        QCOMPARE(field->sRocks[1]->Image->pixel(0, 0), kindColour(0, 1));
+        QCOMPARE(field->sRocks[0]->Image->transparent(), 0);
+        QCOMPARE(priorities(field->sRocks), (std::vector<int> {-1, -2, -3}));
+        QCOMPARE(QPoint(field->sRocks[2]->X, field->sRocks[2]->Y), QPoint(90, 60));
 
         // Soft hazards: bushes over the ball, the rest below every other family.
-        QCOMPARE(priorities(Module1::sSand), (std::vector<int> {-101, 12, -103, 12}));
+        QCOMPARE(priorities(field->sSand), (std::vector<int> {-101, 12, -103, 12}));
         QCOMPARE(field->mySand[3]->Shape, 4);
-        QCOMPARE(Module1::sSand[2]->Image->transparent(), 1);
-        QCOMPARE(Module1::sSand[2]->Image->pixel(0, 0), kindColour(1, 2));
+        QCOMPARE(field->sSand[2]->Image->transparent(), 1);
+        QCOMPARE(field->sSand[2]->Image->pixel(0, 0), kindColour(1, 2));
 
         // Hills share the table's picture; kind 0 shows entry 0 and keeps kind 0.
         QCOMPARE(field->myHills[0]->Shape, 0);
-        QCOMPARE(Module1::sHills[0]->Image, Module1::pHills[0]);
-        QCOMPARE(Module1::sHills[1]->Image, Module1::pHills[8]);
+        QCOMPARE(field->sHills[0]->Image, Module1::pHills[0]);
+        QCOMPARE(field->sHills[1]->Image, Module1::pHills[8]);
 
         // Animated objects: cells of frame 1, groups by type, start frames by stored kind.
         QCOMPARE(field->myMisc.size(), size_t(6));
         QCOMPARE(field->myMiscPictIndex.size(), size_t(6));
-        const SpritePtr &water = Module1::sMisc[0];
+        const SpritePtr &water = field->sMisc[0];
         QCOMPARE(QSize(water->width(), water->height()), QSize(100, 100));
         QCOMPARE(water->Image->pixel(99, 99), kindColour(3, 2));
         QCOMPARE(water->Group, 2);
         QVERIFY(field->myMiscPictIndex[0] >= 1 && field->myMiscPictIndex[0] <= 4);
-        QCOMPARE(Module1::sMisc[1]->Group, 1); // out pipe
-        QCOMPARE(QSize(Module1::sMisc[1]->width(), Module1::sMisc[1]->height()), QSize(25, 25));
-        QCOMPARE(QSize(Module1::sMisc[2]->width(), Module1::sMisc[2]->height()), QSize(20, 25)); // gopher
+        QCOMPARE(field->sMisc[1]->Group, 1); // out pipe
+        QCOMPARE(QSize(field->sMisc[1]->width(), field->sMisc[1]->height()), QSize(25, 25));
+        QCOMPARE(QSize(field->sMisc[2]->width(), field->sMisc[2]->height()), QSize(20, 25)); // gopher
         QVERIFY(field->myMiscPictIndex[2] >= 1 && field->myMiscPictIndex[2] <= 20);
         for (int i : {3, 4}) { // kinds 9 and 0: no picture, no group, still placed
-            QVERIFY(!Module1::sMisc[size_t(i)]->Image);
-            QCOMPARE(Module1::sMisc[size_t(i)]->Group, 0);
-            QCOMPARE(Module1::sMisc[size_t(i)]->Priority, -(i + 1));
+            QVERIFY(!field->sMisc[size_t(i)]->Image);
+            QCOMPARE(field->sMisc[size_t(i)]->Group, 0);
+            QCOMPARE(field->sMisc[size_t(i)]->Priority, -(i + 1));
         }
         QCOMPARE(field->myMisc[3]->Shape, 9);
         QCOMPARE(field->myMisc[5]->Shape, 1); // -2 is stored as a spinner ...
-        QVERIFY(!Module1::sMisc[5]->Image);   // ... but gets no picture at set-up
+        QVERIFY(!field->sMisc[5]->Image);   // ... but gets no picture at set-up
         QVERIFY(field->myMiscPictIndex[5] >= 1 && field->myMiscPictIndex[5] <= 6);
 
         // Clipart through p2tx.
-        QCOMPARE(Module1::sClipart[0]->Image->pixel(0, 0), kindColour(4, 16));
-        QCOMPARE(Module1::sClipart[0]->Image->transparent(), 1);
+        QCOMPARE(field->sClipart[0]->Image->pixel(0, 0), kindColour(4, 16));
+        QCOMPARE(field->sClipart[0]->Image->transparent(), 1);
 
         // Hole text box.
         QCOMPARE(field->myText, QStringLiteral("Welcome to the first hole"));
@@ -253,8 +260,8 @@ private slots:
         QCOMPARE(field->sText->Priority, 7);
         QCOMPARE(QSize(field->sText->width(), field->sText->height()), QSize(200, 80));
 
-        for (const auto *family : {&Module1::sBoards, &Module1::sRocks, &Module1::sSand, &Module1::sHills,
-                                   &Module1::sMisc, &Module1::sClipart})
+        for (const auto *family : {&field->sBoards, &field->sRocks, &field->sSand, &field->sHills,
+                                   &field->sMisc, &field->sClipart})
             QVERIFY(allAttached(*family, true));
         // Drawn: the bush lies over the ball, the rock under the cup.
         const QImage frame = field->SpriteSurface1.compose();
@@ -267,16 +274,16 @@ private slots:
         int infoCalls = 0;
         field->UpdatePlayerInfo = [&] { ++infoCalls; };
         build(1);
-        const std::vector<SpritePtr> oldWalls = Module1::sBoards;
+        const std::vector<SpritePtr> oldWalls = field->sBoards;
         const SpritePtr oldMat = field->sMat;
-        const SpritePtr ball = Module1::sBall;
-        Module1::sBall->X = 250;
+        const SpritePtr ball = field->sBall;
+        field->sBall->X = 250;
         build(1);
         QCOMPARE(infoCalls, 2);
         QVERIFY(allAttached(oldWalls, false));
         QVERIFY(!oldMat->attached());
-        QVERIFY(Module1::sBoards[0] != oldWalls[0]);
-        QCOMPARE(Module1::sBall, ball);
+        QVERIFY(field->sBoards[0] != oldWalls[0]);
+        QCOMPARE(field->sBall, ball);
         QVERIFY(ball->X >= 40 && ball->X <= 70);
     }
 
@@ -284,20 +291,20 @@ private slots:
     {
         startRound();
         build(1);
-        const std::vector<SpritePtr> oldHills = Module1::sHills;
+        const std::vector<SpritePtr> oldHills = field->sHills;
         const SpritePtr oldText = field->sText;
         build(2);
         QCOMPARE(messages(), QStringList());
-        QVERIFY(Module1::sHills.empty() && field->myHills.empty());
-        QVERIFY(Module1::sMisc.empty() && field->myMisc.empty() && field->myMiscPictIndex.empty());
-        QVERIFY(Module1::sClipart.empty() && field->myClipart.empty());
+        QVERIFY(field->sHills.empty() && field->myHills.empty());
+        QVERIFY(field->sMisc.empty() && field->myMisc.empty() && field->myMiscPictIndex.empty());
+        QVERIFY(field->sClipart.empty() && field->myClipart.empty());
         QVERIFY(allAttached(oldHills, false));
         QVERIFY(!oldText->attached());
         QCOMPARE(field->myText, QString());
-        QCOMPARE(QPoint(Module1::sHole->X, Module1::sHole->Y), QPoint(250, 250)); // no comma
+        QCOMPARE(QPoint(field->sHole->X, field->sHole->Y), QPoint(250, 250)); // no comma
         QCOMPARE(QPoint(field->sMat->X, field->sMat->Y), QPoint(0, 0));         // letters only
-        QCOMPARE(QPoint(Module1::sRocks[0]->X, Module1::sRocks[0]->Y), QPoint(120, 120));
-        QCOMPARE(Module1::sSand[0]->Image->pixel(0, 0), kindColour(1, 5));
+        QCOMPARE(QPoint(field->sRocks[0]->X, field->sRocks[0]->Y), QPoint(120, 120));
+        QCOMPARE(field->sSand[0]->Image->pixel(0, 0), kindColour(1, 5));
     }
 
     // The game reads children 6 to 9 of every hole that has them, also in a
@@ -309,7 +316,7 @@ private slots:
         build(2);
         QCOMPARE(messages(), QStringList());
         QCOMPARE(field->myHills.size(), size_t(1));
-        QCOMPARE(Module1::sHills.size(), size_t(1));
+        QCOMPARE(field->sHills.size(), size_t(1));
         QCOMPARE(field->myText, QStringLiteral("ignored in version 1"));
     }
 
@@ -349,16 +356,16 @@ private slots:
         QCOMPARE(infoCalls, 0);
         QCOMPARE(updates, 0);
         QCOMPARE(field->myBoards.size(), size_t(walls));
-        QCOMPARE(Module1::sBoards.size(), size_t(walls));
+        QCOMPARE(field->sBoards.size(), size_t(walls));
         QCOMPARE(field->mySand.size(), size_t(sands));
-        QCOMPARE(Module1::sSand.size(), size_t(sands));
+        QCOMPARE(field->sSand.size(), size_t(sands));
         QCOMPARE(field->myHills.size(), size_t(hills));
-        QCOMPARE(Module1::sHills.size(), size_t(hills));
+        QCOMPARE(field->sHills.size(), size_t(hills));
         QCOMPARE(field->myMisc.size(), size_t(miscs));
-        QCOMPARE(Module1::sMisc.size(), size_t(miscs));
+        QCOMPARE(field->sMisc.size(), size_t(miscs));
         QCOMPARE(field->myMiscPictIndex.size(), size_t(miscs));
         QCOMPARE(field->myClipart.size(), size_t(cliparts));
-        QCOMPARE(Module1::sClipart.size(), size_t(cliparts));
+        QCOMPARE(field->sClipart.size(), size_t(cliparts));
         // The hole text was never reached: the old box stays.
         QVERIFY(oldText->attached());
     }
@@ -367,17 +374,17 @@ private slots:
     {
         startRound();
         build(1);
-        const std::vector<SpritePtr> oldRocks = Module1::sRocks;
+        const std::vector<SpritePtr> oldRocks = field->sRocks;
         build(4); // no walls element
-        QCOMPARE(QPoint(Module1::sHole->X, Module1::sHole->Y), QPoint(333, 111));
+        QCOMPARE(QPoint(field->sHole->X, field->sHole->Y), QPoint(333, 111));
         QCOMPARE(QPoint(field->sMat->X, field->sMat->Y), QPoint(60, 70));
-        QVERIFY(Module1::sBall->X >= 60 && Module1::sBall->X <= 90);
+        QVERIFY(field->sBall->X >= 60 && field->sBall->X <= 90);
         QCOMPARE(field->StaticText2, QStringLiteral("5"));
         QVERIFY(allAttached(oldRocks, true)); // the previous hole's later families stay
         // A failing family keeps what it built, unattached.
         build(3);
-        QCOMPARE(Module1::sSand.size(), size_t(1));
-        QVERIFY(!Module1::sSand[0]->attached());
+        QCOMPARE(field->sSand.size(), size_t(1));
+        QVERIFY(!field->sSand[0]->attached());
     }
 
     void nothingToBuild()
@@ -474,8 +481,8 @@ private slots:
         Module1::CurrentPlayer = 3;
         Module1::gPlayers[3]->BallColor = code;
         field->PlaceBall();
-        QCOMPARE(Module1::sBall->Image->pixel(5, 5), ballColour(expected));
-        QCOMPARE(Module1::sBall->Image->transparent(), 1);
+        QCOMPARE(field->sBall->Image->pixel(5, 5), ballColour(expected));
+        QCOMPARE(field->sBall->Image->transparent(), 1);
     }
 
     void placeBallCoversTheTeeArea()
@@ -486,12 +493,12 @@ private slots:
         QRect seen;
         for (int i = 0; i < 3000; ++i) {
             field->PlaceBall();
-            seen |= QRect(Module1::sBall->X, Module1::sBall->Y, 1, 1);
+            seen |= QRect(field->sBall->X, field->sBall->Y, 1, 1);
         }
         QCOMPARE(seen, QRect(100, 200, 31, 31));
         Module1::myTeeBox->StartX = INT_MAX;
         field->PlaceBall();
-        QCOMPARE(Module1::sBall->X, INT_MAX);
+        QCOMPARE(field->sBall->X, INT_MAX);
     }
 
     void outOfBounds_data()
@@ -517,10 +524,10 @@ private slots:
         Module1::myBall->Speed = 3;
         int sent = 0;
         field->onOutOfBoundsStroke = [&] { ++sent; };
-        Module1::sBall->X = ball.x();
-        Module1::sBall->Y = ball.y();
+        field->sBall->X = ball.x();
+        field->sBall->Y = ball.y();
         field->Check4BallOffBoard();
-        QCOMPARE(QPoint(Module1::sBall->X, Module1::sBall->Y), after);
+        QCOMPARE(QPoint(field->sBall->X, field->sBall->Y), after);
         QCOMPARE(Module1::gPlayers[1]->GetHoleScore(4), out ? 1 : 0);
         QCOMPARE(sent, out ? 1 : 0);
         QCOMPARE(Module1::myBall->Speed, out ? -1.0 : 3.0);
@@ -543,7 +550,7 @@ private slots:
     {
         startRound();
         Module1::UseSounds = false;
-        Module1::sBall->X = 600;
+        field->sBall->X = 600;
         field->Check4BallOffBoard();
         QVERIFY(kit->audio.effects.isEmpty());
     }
@@ -581,17 +588,17 @@ private slots:
 
         // Only the cup and the ball are on the field.
         QCOMPARE(field->SpriteSurface1.sprites().size(), size_t(2));
-        QCOMPARE(field->SpriteSurface1.sprites()[0], Module1::sHole);
-        QCOMPARE(field->SpriteSurface1.sprites()[1], Module1::sBall);
-        QCOMPARE(QPoint(Module1::sHole->X, Module1::sHole->Y), QPoint(200, 200));
-        QCOMPARE(Module1::sBall->Group, 1);
-        QCOMPARE(Module1::sBall->Priority, 10);
+        QCOMPARE(field->SpriteSurface1.sprites()[0], field->sHole);
+        QCOMPARE(field->SpriteSurface1.sprites()[1], field->sBall);
+        QCOMPARE(QPoint(field->sHole->X, field->sHole->Y), QPoint(200, 200));
+        QCOMPARE(field->sBall->Group, 1);
+        QCOMPARE(field->sBall->Priority, 10);
         QVERIFY(field->sOOB->Image && field->sPBar->Image && field->sTurbo->Image);
         QCOMPARE(field->sPBar->Priority, 20);
         QVERIFY(!field->sOOB->attached() && !field->sPBar->attached() && !field->sTurbo->attached());
 
         // A second round replaces the fixed sprites and leaves no second ball behind.
-        const SpritePtr oldBall = Module1::sBall;
+        const SpritePtr oldBall = field->sBall;
         field->LoadGraphics();
         QVERIFY(!oldBall->attached());
         QCOMPARE(field->SpriteSurface1.sprites().size(), size_t(2));
@@ -602,7 +609,7 @@ private slots:
         QFile::remove(kit->resources + u'/' + FieldTestKit::fileOf(QStringLiteral("Grass")));
         field->LoadGraphics();
         QCOMPARE(messages(), QStringList {QStringLiteral("Error loading graphics./1")});
-        QVERIFY(Module1::sBall && Module1::sBall->attached());
+        QVERIFY(field->sBall && field->sBall->attached());
         QVERIFY(field->sTurbo && field->sTurbo->Image);
         QVERIFY(!field->SpriteSurface1.backdrop());
         QVERIFY(!field->pGolfer[0][0]);
