@@ -257,13 +257,13 @@ private:
     {
         switch (c) {
         case CourseDocument::Boards: return {&f.sBoards, &f.myBoards};
-        case CourseDocument::Rocks: return {&sRocks, &f.myRocks};
-        case CourseDocument::Sands: return {&sSand, &f.mySand};
-        case CourseDocument::Hills: return {&sHills, &f.myHills};
-        case CourseDocument::Misc: return {&sMisc, &f.myMisc};
+        case CourseDocument::Rocks: return {&f.sRocks, &f.myRocks};
+        case CourseDocument::Sands: return {&f.sSand, &f.mySand};
+        case CourseDocument::Hills: return {&f.sHills, &f.myHills};
+        case CourseDocument::Misc: return {&f.sMisc, &f.myMisc};
         case CourseDocument::Clipart: break;
         }
-        return {&sClipart, &f.myClipart};
+        return {&f.sClipart, &f.myClipart};
     }
 
     PlayingField &f;

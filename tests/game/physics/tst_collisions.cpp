@@ -173,8 +173,8 @@ void TestCollisions::barsHoldTheBall()
     switch (side) {
     case 0: centre = {middle + offset, -7}; angle = Bounce::Pi / 2; break;
     case 1: centre = {middle + offset, 17}; angle = -Bounce::Pi / 2; break;
-    case 2: centre = {-7, 5 + offset}; angle = 0; break;
-    default: centre = {length + 7.0, 5 + offset}; angle = Bounce::Pi; break;
+    case 2: centre = {-7, 5.0 + offset}; angle = 0; break;
+    default: centre = {length + 7.0, 5.0 + offset}; angle = Bounce::Pi; break;
     }
     angle += tilt;
     if (!horizontal) {
