@@ -583,9 +583,12 @@ private slots:
         QCOMPARE(holeState(*w), before);
         QCOMPARE(w->Canvas1->grab().toImage(), withoutTool);
 
-        QTest::mouseMove(w->Canvas1, p);
+        const QPoint moved = p + QPoint(10, 10);
+        QMouseEvent move(QEvent::MouseMove, moved, w->Canvas1->mapToGlobal(moved), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w->Canvas1, &move);
         QVERIFY(w->Canvas1->grab().toImage() != withoutTool);
-        click(w, p.x(), p.y());
+        click(w, moved.x(), moved.y());
         QVERIFY(holeState(*w) != before);
     }
 };
