@@ -37,6 +37,15 @@ void DesignerCanvasSlot::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
+void DesignerCanvasSlot::leaveEvent(QEvent *event)
+{
+    if (m_pointerSeen) {
+        m_pointerSeen = false;
+        update();
+    }
+    QWidget::leaveEvent(event);
+}
+
 void DesignerCanvasSlot::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || m_following || !isVisible() || !isActiveWindow()) {

@@ -14,8 +14,10 @@
 //   - a move with no press being followed and no button held goes to
 //     onMouseMove, while the window is shown and active;
 //   - the canvas follows the pointer (followsPointer) only from such a move
-//     on: a pointer left on the canvas by a click in another window (the one
-//     that ended a test play, say) shows no tool there until it moves.
+//     on, until the pointer leaves it or the window hides: a pointer left on
+//     the canvas by a click in another window (the one that ended a test
+//     play, say) shows no tool there until it moves, and a pointer gone from
+//     the canvas leaves no tool behind at its last point there.
 // Coordinates are canvas pixels. Each hook is a plain function the owner sets;
 // an unset hook does nothing.
 #include <QWidget>
@@ -40,12 +42,14 @@ public:
 
     // True between a press that onMouseDown accepted and its release.
     bool followingPress() const { return m_following; }
-    // True from a move that reached onMouseMove until the window is hidden.
+    // True from a move that reached onMouseMove until the pointer leaves the
+    // canvas or the window is hidden.
     bool followsPointer() const { return m_pointerSeen; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

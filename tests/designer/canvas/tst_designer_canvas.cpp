@@ -281,6 +281,51 @@ private slots:
         QCOMPARE(w->LastAddType, 1);
     }
 
+    // The designer's dialogs take Return and Escape as their buttons: the wall
+    // form's Return is "Add Wall" and its Escape "Close"; the frames' Escape
+    // is "Cancel", and Return, with no default button there, does nothing.
+    // Neither has a drop-down list.
+    void dialogKeys_data()
+    {
+        QTest::addColumn<bool>("wallForm");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("wall form, Return") << true << int(Qt::Key_Return) << 1 << false;
+        QTest::newRow("wall form, Escape") << true << int(Qt::Key_Escape) << 0 << true;
+        QTest::newRow("frames, Return") << false << int(Qt::Key_Return) << 0 << false;
+        QTest::newRow("frames, Escape") << false << int(Qt::Key_Escape) << 0 << true;
+    }
+    void dialogKeys()
+    {
+        QFETCH(bool, wallForm);
+        QFETCH(int, key);
+        QFETCH(int, added);
+        QFETCH(bool, closes);
+        frmDesign *w = openNewCourse();
+        bool ran = false;
+        DesignerCanvas::runModal = [&](QDialog &dialog) {
+            ran = true;
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QWidget *focus = &dialog;
+            if (auto *form = qobject_cast<frmAddaWall *>(&dialog)) {
+                form->EditField1->setText(QStringLiteral("10"));
+                form->EditField2->setText(QStringLiteral("20"));
+                form->EditField3->setText(QStringLiteral("300"));
+                form->EditField4->setText(QStringLiteral("20"));
+                form->EditField4->setFocus();
+                focus = form->EditField4;
+            }
+            QTest::keyClick(focus, Qt::Key(key));
+            QCOMPARE(!dialog.isVisible(), closes);
+            dialog.close();
+        };
+        QTest::mouseClick(wallForm ? w->PushButton2 : w->PushButton3, Qt::LeftButton);
+        QVERIFY(ran);
+        QCOMPARE(int(w->myBoards.size()), added);
+    }
+
     // Each of the dialog's buttons on a hole with a wall and, placed after it,
     // a hazard, saved: a frame appends its walls, marks the changes and arms
     // Undo for its last wall; "Cancel" changes nothing, and Undo then takes
@@ -535,7 +580,8 @@ private slots:
     // enters the canvas, the canvas paints, the designer becomes active, the
     // release and a quick second click land on the canvas. With any placing
     // tool chosen nothing is placed and the tool is not drawn at the pointer;
-    // the author's own move shows it and the next click places it.
+    // the author's own move shows it (until the pointer leaves the canvas)
+    // and the next click places it.
     void returnClickReachesNoTool_data()
     {
         QTest::addColumn<int>("tool");
@@ -588,6 +634,10 @@ private slots:
                          Qt::NoModifier);
         QApplication::sendEvent(w->Canvas1, &move);
         QVERIFY(w->Canvas1->grab().toImage() != withoutTool);
+        QEvent leave(QEvent::Leave); // gone from the canvas: no tool left behind
+        QApplication::sendEvent(w->Canvas1, &leave);
+        QCOMPARE(w->Canvas1->grab().toImage(), withoutTool);
+        QApplication::sendEvent(w->Canvas1, &move);
         click(w, moved.x(), moved.y());
         QVERIFY(holeState(*w) != before);
     }
