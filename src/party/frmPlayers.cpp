@@ -1,5 +1,6 @@
 #include "party/frmPlayers.h"
 
+#include "ui/DefaultButtons.h"
 #include "ui/Menus.h"
 #include "app/Module1.h"
 #include "ui/WindowRegistry.h"
@@ -24,7 +25,6 @@
 #include <QNetworkInterface>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <exception>
@@ -415,15 +415,9 @@ void frmPlayers::_CreateControls()
     link->hide();
     StaticText5 = link;
 
-    // Return presses the start button, Escape the Quillmere button.
-    const auto pressStart = [this] {
-        if (PushButton1->isEnabled() && !PushButton1->isHidden())
-            PushButton1->click();
-    };
-    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, pressStart);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { PushButton2->click(); });
+    // Return presses the start button, Escape the Quillmere button; an open
+    // list (player count, course, ball colour) keeps its keys to itself.
+    DefaultButtons::install(this, PushButton1, PushButton2);
 
     setTabOrder(EditField1[1], EditField1[2]);
     setTabOrder(EditField1[2], EditField1[3]);

@@ -1,5 +1,6 @@
 #include "windows/InfoWindowKit.h"
 
+#include "ui/DefaultButtons.h"
 #include "ui/ViraWindow.h"
 #include "windows/LinkOpener.h"
 
@@ -10,8 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QKeyEvent>
-#include <QPointer>
 
 namespace InfoKit {
 
@@ -49,36 +48,10 @@ QPlainTextEdit *newHelpTextArea(QWidget *parent, const QRect &geometry, const QS
     return area;
 }
 
-namespace {
-// Presses the button on Return, Enter or Escape reaching the window: typed
-// there, or passed up by a control that has no use for the key.
-class DefaultAndCancelKeys : public QObject
-{
-public:
-    DefaultAndCancelKeys(QPushButton *button, QObject *parent) : QObject(parent), m_button(button) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && m_button && m_button->isEnabled()) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                m_button->click();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QPushButton> m_button;
-};
-}
-
 void makeDefaultAndCancel(QPushButton *button, QWidget *window)
 {
     button->setDefault(true);
-    window->installEventFilter(new DefaultAndCancelKeys(button, window));
+    DefaultButtons::install(window, button, button);
 }
 
 QString joinParagraphs(const QStringList &paragraphs) { return paragraphs.join(QStringLiteral("\r\r")); }

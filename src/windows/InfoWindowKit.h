@@ -26,7 +26,8 @@ QFont textFont(int size, bool bold = false, bool underline = false);
 // A read-only help text area: black plain text on white, a vertical scroll
 // bar always shown, lines wrapped at the area's width.
 QPlainTextEdit *newHelpTextArea(QWidget *parent, const QRect &geometry, const QString &name);
-// Return and Escape press `button` while `window` is active.
+// Return and Escape press `button` while `window` is active, and not while
+// a drop-down list of the window is open (ui/DefaultButtons.h).
 void makeDefaultAndCancel(QPushButton *button, QWidget *window);
 // Paragraphs joined by two carriage returns: an empty line between them.
 QString joinParagraphs(const QStringList &paragraphs);

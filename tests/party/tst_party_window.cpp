@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QTimer>
+#include <QAbstractItemView>
+#include <QtTest>
 
 using namespace PartyTestKit;
 
@@ -292,6 +295,76 @@ private slots:
         answer = 42; // none of the nine
         w->BevelButton4_MouseDown(3, {});
         QCOMPARE(Module1::gPlayers[3]->BallColor, 0);
+    }
+
+    // ---- Return and Escape ---------------------------------------------------------------------
+
+    // A key an open list uses is the list's alone: Return chooses the row
+    // picked with the arrow keys, Escape closes the list, and neither presses
+    // "Play" or "Quillmere". With no list open Return presses "Play" and
+    // Escape "Quillmere".
+    void keysOfAnOpenList_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("key");
+        for (const char *list : {"player count", "course", "ball colour", "none"}) {
+            QTest::addRow("%s, Return", list) << QString::fromLatin1(list) << int(Qt::Key_Return);
+            QTest::addRow("%s, Enter", list) << QString::fromLatin1(list) << int(Qt::Key_Enter);
+            QTest::addRow("%s, Escape", list) << QString::fromLatin1(list) << int(Qt::Key_Escape);
+        }
+    }
+    void keysOfAnOpenList()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, key);
+        const bool choose = key != Qt::Key_Escape;
+        Home home;
+        frmPlayers *w = home.open();
+        QApplication::setActiveWindow(w);
+        w->PopupMenu1->setCurrentIndex(1);
+        QSignalSpy play(w->PushButton1, &QAbstractButton::clicked);
+        QSignalSpy back(w->PushButton2, &QAbstractButton::clicked);
+
+        if (list == QLatin1String("ball colour")) {
+            const int colour = Module1::gPlayers[1]->BallColor;
+            bool menuShown = false;
+            QTimer::singleShot(0, w, [&] {
+                QWidget *menu = QApplication::activePopupWidget();
+                menuShown = menu != nullptr;
+                if (!menu)
+                    return;
+                QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Down); // the second colour
+                QTest::keyClick(menu, Qt::Key(key));
+                if (QApplication::activePopupWidget() == menu) // not closed: let the test go on
+                    menu->close();
+            });
+            w->BevelButton4_MouseDown(1, w->BevelButton4[1]->mapToGlobal(QPoint(5, 5)));
+            QVERIFY(menuShown);
+            QCOMPARE(Module1::gPlayers[1]->BallColor, choose ? 1 : colour);
+        } else if (list != QLatin1String("none")) {
+            QComboBox *box = list == QLatin1String("course") ? w->PopupMenu2 : w->PopupMenu1;
+            QVERIFY(box->count() > 1);
+            box->setCurrentIndex(0);
+            box->setFocus();
+            box->showPopup();
+            QWidget *popup = box->view()->window();
+            QVERIFY(popup->isVisible());
+            QTest::keyClick(box->view(), Qt::Key_Down);
+            QTest::keyClick(box->view(), Qt::Key(key));
+            QVERIFY(!popup->isVisible());
+            QCOMPARE(box->currentIndex(), choose ? 1 : 0);
+        }
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(play.count(), 0);
+        QCOMPARE(back.count(), 0);
+        QVERIFY(w->isVisible());
+
+        // The list closed, the same key acts for the window.
+        w->EditField1[1]->setFocus();
+        QTest::keyClick(w->EditField1[1], Qt::Key(key));
+        QCOMPARE(play.count(), choose ? 1 : 0);
+        QCOMPARE(back.count(), choose ? 0 : 1);
     }
 
     // ---- The course list -----------------------------------------------------------------------

@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QAbstractItemView>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -373,6 +375,58 @@ private slots:
         QCOMPARE(help->PopupMenu1->currentText(), title);
         QCOMPARE(shownParagraphs(help->EditField1), frmDesignHelp::TopicParagraphs(row));
         QCOMPARE(shownParagraphs(help->EditField1).size(), paragraphs);
+    }
+
+    // Return and Escape press "Close" of the design help and the preferences,
+    // but not while the design help's topic list is open: then Return
+    // chooses the topic picked with the arrow keys, Escape closes the list,
+    // and the window stays.
+    void keysOfAnOpenList_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("listOpen");
+        QTest::addColumn<int>("key");
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+            const char *name = key == Qt::Key_Return ? "Return" : "Escape";
+            QTest::addRow("design help, topic list open, %s", name) << "design help" << true << key;
+            QTest::addRow("design help, no list open, %s", name) << "design help" << false << key;
+            QTest::addRow("preferences, %s", name) << "preferences" << false << key;
+        }
+    }
+    void keysOfAnOpenList()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, listOpen);
+        QFETCH(int, key);
+        QWidget *w = nullptr;
+        QPushButton *close = nullptr;
+        if (window == QLatin1String("design help")) {
+            frmDesignHelp::Show();
+            w = frmDesignHelp::existing();
+            close = frmDesignHelp::existing()->PushButton1;
+        } else {
+            frmPrefs::Show();
+            w = frmPrefs::existing();
+            close = frmPrefs::existing()->PushButton2;
+        }
+        QApplication::setActiveWindow(w);
+        QSignalSpy closed(close, &QAbstractButton::clicked);
+        if (listOpen) {
+            QComboBox *topics = frmDesignHelp::existing()->PopupMenu1;
+            topics->setFocus();
+            topics->showPopup();
+            QWidget *popup = topics->view()->window();
+            QVERIFY(popup->isVisible());
+            QTest::keyClick(topics->view(), Qt::Key_Down);
+            QTest::keyClick(topics->view(), Qt::Key(key));
+            QVERIFY(!popup->isVisible());
+            QCOMPARE(topics->currentIndex(), key == Qt::Key_Return ? 1 : 0);
+            QCOMPARE(closed.count(), 0);
+            QVERIFY(w->isVisible());
+        }
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+        QTest::keyClick(focus, Qt::Key(key));
+        QCOMPARE(closed.count(), 1);
     }
 
     void designHelpEveryTopicHasText()

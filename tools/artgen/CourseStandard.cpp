@@ -119,8 +119,9 @@ QList<Hole> standardCourse()
 
     // 15. A climb up a lane of hills that run back towards the tee. The lane
     //     is one hill wide: a ball astride two hills side by side is pushed
-    //     back by both, and a full putt would not make the top.
-    holes << hole(3, "Up the hill! A firm putt climbs it; too soft and it rolls back.")
+    //     back by both, and a full putt would not make the top. A soft putt
+    //     comes to rest on the slope; the hint says so.
+    holes << hole(3, "Up the hill! Putt firmly: a soft putt stops on the slope.")
                  .tee(170, 330).cup(193, 50)
                  .outline({{160, 20}, {240, 20}, {240, 390}, {160, 390}})
                  .hill(South, 160, 130).hill(South, 160, 210)

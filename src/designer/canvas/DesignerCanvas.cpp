@@ -126,8 +126,13 @@ void DesignerCanvas::DrawScreen(QPainter &g, int mx, int my)
 
 void DesignerCanvas::Canvas1_Paint(QPainter &g)
 {
-    const QPoint p = m_editor->movePoint.value_or(d.PointerOnCanvas());
-    DrawScreen(g, p.x(), p.y());
+    // The tool shows at the pointer only while the canvas follows it: not at
+    // a pointer left there by a click in another window.
+    std::optional<QPoint> pointer = d.PointerOnCanvas();
+    if (pointer && m_editor->movePoint)
+        pointer = m_editor->movePoint;
+    m_editor->refresh();
+    HoleDrawing::DrawScreen(g, *m_editor, pointer);
 }
 
 bool DesignerCanvas::Canvas1_MouseDown(int x, int y) { return m_editor->mouseDown(x, y); }

@@ -221,8 +221,12 @@ void drawTeeMarker(QPainter &g, int x, int y)
     drawDisc(g, QRect(x + 15, y + 15, 10, 10), Qt::white);
 }
 
-QImage compose(const DesignEditor &e, int mx, int my)
+QImage compose(const DesignEditor &e, int mx, int my) { return compose(e, QPoint(mx, my)); }
+
+QImage compose(const DesignEditor &e, std::optional<QPoint> pointer)
 {
+    const int mx = pointer ? pointer->x() : 0;
+    const int my = pointer ? pointer->y() : 0;
     const DesignState &s = e.s;
     QImage picture(Width, Height, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
@@ -241,11 +245,15 @@ QImage compose(const DesignEditor &e, int mx, int my)
         if (const auto &b = s.myMisc[size_t(i)])
             drawMisc(g, b->Shape, b->StartX, b->StartY, i == miscChosen);
     }
-    if (s.DrawState == 0 && e.mode == AddSand && e.category >= 0)
+    if (pointer && s.DrawState == 0 && e.mode == AddSand && e.category >= 0)
         drawWhole(g, Module1::pictureAt(Module1::pSand, e.sandindex), mx, my);
     drawFamily(g, s.myClipart, Module1::pClipart, selectedIn(e, RemoveClipart));
 
-    if (s.DrawState == 0) {
+    if (!pointer) {
+        // No pointer to draw at; the wall chosen for deletion still shows.
+        if (s.DrawState == 0 && e.mode == EraseWall && !e.deleteRows.isEmpty())
+            DrawBoard(g, s.myBoards, e.deleteIndex, true);
+    } else if (s.DrawState == 0) {
         drawToolPreview(g, e, mx, my);
     } else if (s.DrawState == 1) {
         if (const cboard *pending = e.pendingWall())
@@ -273,6 +281,11 @@ QImage compose(const DesignEditor &e, int mx, int my)
 void DrawScreen(QPainter &g, const DesignEditor &editor, int mx, int my)
 {
     g.drawImage(0, 0, compose(editor, mx, my));
+}
+
+void DrawScreen(QPainter &g, const DesignEditor &editor, std::optional<QPoint> pointer)
+{
+    g.drawImage(0, 0, compose(editor, pointer));
 }
 
 }

@@ -9,6 +9,8 @@
 #include "designer/rules/DesignEditor.h"
 
 #include <QImage>
+#include <QPoint>
+#include <optional>
 
 class QPainter;
 
@@ -20,9 +22,13 @@ constexpr int Height = 400;
 // The whole 500 x 400 picture, the current tool's preview at (mx, my) in
 // canvas pixels (used as given: neither snapped nor converted).
 QImage compose(const DesignEditor &editor, int mx, int my);
+// The same with the preview at `pointer`; with no pointer, no tool preview
+// and no wall being drawn to it.
+QImage compose(const DesignEditor &editor, std::optional<QPoint> pointer);
 
 // compose() copied into g at (0, 0) in one operation.
 void DrawScreen(QPainter &g, const DesignEditor &editor, int mx, int my);
+void DrawScreen(QPainter &g, const DesignEditor &editor, std::optional<QPoint> pointer);
 
 // Wall i of `walls` as a band of seven lines (red when selected). An index
 // outside the list draws nothing.

@@ -46,7 +46,7 @@ void DesignerCanvasHooks::DrawScreen(QPainter &g, int, int)
 
 void DesignerCanvasHooks::Canvas1_Paint(QPainter &g)
 {
-    const QPoint p = d.PointerOnCanvas();
+    const QPoint p = d.PointerOnCanvas().value_or(QPoint(-1, -1));
     DrawScreen(g, p.x(), p.y());
 }
 

@@ -32,8 +32,18 @@ void DesignerCanvasSlot::paintEvent(QPaintEvent *)
 void DesignerCanvasSlot::hideEvent(QHideEvent *event)
 {
     m_following = false;
+    m_pointerSeen = false;
     m_lastPressTaken.reset();
     QWidget::hideEvent(event);
+}
+
+void DesignerCanvasSlot::leaveEvent(QEvent *event)
+{
+    if (m_pointerSeen) {
+        m_pointerSeen = false;
+        update();
+    }
+    QWidget::leaveEvent(event);
 }
 
 void DesignerCanvasSlot::mousePressEvent(QMouseEvent *event)
@@ -67,7 +77,8 @@ void DesignerCanvasSlot::mouseMoveEvent(QMouseEvent *event)
     if (m_following) {
         if (onMouseDrag)
             onMouseDrag(p.x(), p.y());
-    } else if (!(event->buttons() & Qt::LeftButton)) {
+    } else if (!(event->buttons() & Qt::LeftButton) && isVisible() && isActiveWindow()) {
+        m_pointerSeen = true;
         if (onMouseMove)
             onMouseMove(p.x(), p.y());
     }

@@ -11,7 +11,13 @@
 //   - the second press of a double click counts only when the canvas took
 //     the first: a double click that began elsewhere (on the menu item that
 //     brought this window back, say) places nothing here;
-//   - a move with no press being followed goes to onMouseMove.
+//   - a move with no press being followed and no button held goes to
+//     onMouseMove, while the window is shown and active;
+//   - the canvas follows the pointer (followsPointer) only from such a move
+//     on, until the pointer leaves it or the window hides: a pointer left on
+//     the canvas by a click in another window (the one that ended a test
+//     play, say) shows no tool there until it moves, and a pointer gone from
+//     the canvas leaves no tool behind at its last point there.
 // Coordinates are canvas pixels. Each hook is a plain function the owner sets;
 // an unset hook does nothing.
 #include <QWidget>
@@ -36,10 +42,14 @@ public:
 
     // True between a press that onMouseDown accepted and its release.
     bool followingPress() const { return m_following; }
+    // True from a move that reached onMouseMove until the pointer leaves the
+    // canvas or the window is hidden.
+    bool followsPointer() const { return m_pointerSeen; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -47,6 +57,7 @@ protected:
 
 private:
     bool m_following = false;
+    bool m_pointerSeen = false;
     // The time stamp of the last press taken, while the window stays shown.
     std::optional<quint64> m_lastPressTaken;
     bool m_eraseWhite = true;

@@ -552,7 +552,12 @@ void frmDesign::RedrawCanvas() { Canvas1->update(); }
 
 bool frmDesign::SnapOn() const { return CheckBox1->isChecked(); }
 
-QPoint frmDesign::PointerOnCanvas() const { return CanvasPoint::pointer(Canvas1, SnapOn()); }
+std::optional<QPoint> frmDesign::PointerOnCanvas() const
+{
+    if (!Canvas1->followsPointer())
+        return std::nullopt;
+    return CanvasPoint::pointer(Canvas1, SnapOn());
+}
 
 void frmDesign::EndPendingWall() { m_canvas->EndPendingWall(); }
 

@@ -26,6 +26,7 @@
 #include <QPoint>
 #include <array>
 #include <memory>
+#include <optional>
 
 class DesignerCanvasSlot;
 class DesignerTextField;
@@ -112,8 +113,9 @@ public:
     void DrawScreen(QPainter &g, int mx, int my);
     // Redraws the hole canvas (preview at the pointer, see CanvasPoint).
     void RedrawCanvas();
-    // The pointer as a canvas point, snapped while "Snap To Layout Grid" is on.
-    QPoint PointerOnCanvas() const;
+    // The pointer as a canvas point, snapped while "Snap To Layout Grid" is on;
+    // none while the canvas does not follow the pointer (see DesignerCanvasSlot).
+    std::optional<QPoint> PointerOnCanvas() const;
     bool SnapOn() const;
     // Ends a wall whose start point is placed and whose end is pending: drops
     // the unfinished wall, DrawState 0, the start labels "-", the wall button

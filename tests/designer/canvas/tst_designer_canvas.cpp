@@ -45,6 +45,29 @@ QList<QList<int>> walls(const frmDesign &w)
     return out;
 }
 
+// Everything a click on the canvas can place: walls (and a pending one), the
+// objects of each family, the cup and the tee.
+QString holeState(const frmDesign &w)
+{
+    QString out = QStringLiteral("draw %1;").arg(w.DrawState);
+    const auto list = [&out](const char *name, const DesignState::BoardList &boards) {
+        out += QString::fromLatin1(name);
+        for (const auto &b : boards)
+            out += QStringLiteral(" %1,%2,%3,%4,%5,%6").arg(b->StartX).arg(b->StartY).arg(b->EndX).arg(b->EndY)
+                       .arg(b->Shape).arg(b->Complete);
+        out += u';';
+    };
+    list("walls", w.myBoards);
+    list("rocks", w.myRocks);
+    list("sand", w.mySand);
+    list("hills", w.myHills);
+    list("misc", w.myMisc);
+    list("art", w.myClipart);
+    out += QStringLiteral("cup %1,%2; tee %3,%4").arg(w.myHole.StartX).arg(w.myHole.StartY)
+               .arg(w.myTeeBox.StartX).arg(w.myTeeBox.StartY);
+    return out;
+}
+
 QStringList rows(const QComboBox *box)
 {
     QStringList out;
@@ -256,6 +279,51 @@ private slots:
         QCOMPARE(w->btnCancelWall->text(), QStringLiteral("Delete Last Wall"));
         QCOMPARE(w->StaticText8->text(), QStringLiteral("-"));
         QCOMPARE(w->LastAddType, 1);
+    }
+
+    // The designer's dialogs take Return and Escape as their buttons: the wall
+    // form's Return is "Add Wall" and its Escape "Close"; the frames' Escape
+    // is "Cancel", and Return, with no default button there, does nothing.
+    // Neither has a drop-down list.
+    void dialogKeys_data()
+    {
+        QTest::addColumn<bool>("wallForm");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("wall form, Return") << true << int(Qt::Key_Return) << 1 << false;
+        QTest::newRow("wall form, Escape") << true << int(Qt::Key_Escape) << 0 << true;
+        QTest::newRow("frames, Return") << false << int(Qt::Key_Return) << 0 << false;
+        QTest::newRow("frames, Escape") << false << int(Qt::Key_Escape) << 0 << true;
+    }
+    void dialogKeys()
+    {
+        QFETCH(bool, wallForm);
+        QFETCH(int, key);
+        QFETCH(int, added);
+        QFETCH(bool, closes);
+        frmDesign *w = openNewCourse();
+        bool ran = false;
+        DesignerCanvas::runModal = [&](QDialog &dialog) {
+            ran = true;
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QWidget *focus = &dialog;
+            if (auto *form = qobject_cast<frmAddaWall *>(&dialog)) {
+                form->EditField1->setText(QStringLiteral("10"));
+                form->EditField2->setText(QStringLiteral("20"));
+                form->EditField3->setText(QStringLiteral("300"));
+                form->EditField4->setText(QStringLiteral("20"));
+                form->EditField4->setFocus();
+                focus = form->EditField4;
+            }
+            QTest::keyClick(focus, Qt::Key(key));
+            QCOMPARE(!dialog.isVisible(), closes);
+            dialog.close();
+        };
+        QTest::mouseClick(wallForm ? w->PushButton2 : w->PushButton3, Qt::LeftButton);
+        QVERIFY(ran);
+        QCOMPARE(int(w->myBoards.size()), added);
     }
 
     // Each of the dialog's buttons on a hole with a wall and, placed after it,
@@ -504,6 +572,74 @@ private slots:
         click(w, p.x(), p.y());
         QCOMPARE(w->StaticText8->text(), QStringLiteral("30"));
         QCOMPARE(w->StaticText9->text(), QStringLiteral("130"));
+    }
+
+    // Back from a test play by a click on the field after the ball dropped,
+    // in the order the events come: the press in the game window ends the
+    // test play, the designer comes up under the pointer and the pointer
+    // enters the canvas, the canvas paints, the designer becomes active, the
+    // release and a quick second click land on the canvas. With any placing
+    // tool chosen nothing is placed and the tool is not drawn at the pointer;
+    // the author's own move shows it (until the pointer leaves the canvas)
+    // and the next click places it.
+    void returnClickReachesNoTool_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::newRow("wall") << int(Walls);
+        QTest::newRow("cup") << int(Hole);
+        QTest::newRow("tee") << int(Tee);
+        QTest::newRow("hard") << int(Hard);
+        QTest::newRow("soft") << int(Soft);
+        QTest::newRow("hills") << int(Hills);
+        QTest::newRow("animated") << int(Anima);
+        QTest::newRow("art") << int(Art);
+    }
+    void returnClickReachesNoTool()
+    {
+        QFETCH(int, tool);
+        ManualClock clock(1000);
+        frmDesign *w = openNewCourse();
+        layOutOneWallHole(w);
+        category(w, tool);
+        const QPoint p(150, 200); // clear of the wall, the cup and the tee
+        const QPoint global = w->Canvas1->mapToGlobal(p);
+        QCursor::setPos(global);
+        const QImage withoutTool = w->Canvas1->grab().toImage();
+        kit->dialogs.answers = {DialogButton::Action};
+        QTest::mouseClick(w->playnow, Qt::LeftButton);
+        frmGame *game = frmGame::existing();
+        QVERIFY(game && game->isVisible() && !w->isVisible());
+        game->Timer4->stop();
+        QVERIFY(putt(game, aimAtCup().x(), aimAtCup().y()));
+        swing(game);
+        QVERIFY(game->hitCup);
+        const QString before = holeState(*w);
+
+        const QPoint onField = game->centralWidget()->mapFromGlobal(global);
+        QTest::mousePress(game->centralWidget(), Qt::LeftButton, {}, onField);
+        QVERIFY(!game->isVisible());
+        QVERIFY(w->isVisible());
+        QEnterEvent enter(p, p, global);
+        QApplication::sendEvent(w->Canvas1, &enter);
+        QCOMPARE(w->Canvas1->grab().toImage(), withoutTool);
+        QApplication::setActiveWindow(w);
+        QTest::mouseRelease(w->Canvas1, Qt::LeftButton, {}, p);
+        QTest::mouseDClick(w->Canvas1, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w->Canvas1, Qt::LeftButton, {}, p);
+        QCOMPARE(holeState(*w), before);
+        QCOMPARE(w->Canvas1->grab().toImage(), withoutTool);
+
+        const QPoint moved = p + QPoint(10, 10);
+        QMouseEvent move(QEvent::MouseMove, moved, w->Canvas1->mapToGlobal(moved), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w->Canvas1, &move);
+        QVERIFY(w->Canvas1->grab().toImage() != withoutTool);
+        QEvent leave(QEvent::Leave); // gone from the canvas: no tool left behind
+        QApplication::sendEvent(w->Canvas1, &leave);
+        QCOMPARE(w->Canvas1->grab().toImage(), withoutTool);
+        QApplication::sendEvent(w->Canvas1, &move);
+        click(w, moved.x(), moved.y());
+        QVERIFY(holeState(*w) != before);
     }
 };
 
