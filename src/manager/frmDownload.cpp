@@ -15,7 +15,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
+#include <QTimer>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -29,6 +31,7 @@ const QString ParseError = QStringLiteral("Error parsing course list.");
 const QString NotAWebAddress =
     QStringLiteral("This course cannot be downloaded: its address is not an http or https address.");
 const char *const RefusedRedirectProperty = "viraRefusedRedirect";
+const char *const GivenUpProperty = "viraGivenUp";
 
 } // namespace
 
@@ -182,50 +185,69 @@ void frmDownload::request(const QUrl &url, Kind kind, const QString &rowText)
     reply->setProperty(RowProperty, rowText);
     m_underWay.insert(reply);
     connect(reply, &QNetworkReply::redirected, this, [reply](const QUrl &target) {
-        if (CourseDownload::isRequestable(target)) {
+        if (CourseDownload::isRequestable(target))
             emit reply->redirectAllowed();
-        } else {
-            reply->setProperty(RefusedRedirectProperty, true);
-            reply->abort();
-        }
+        else
+            giveUp(reply, RefusedRedirectProperty);
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
-        if (received > CourseDownload::maxBodyBytes() || total > CourseDownload::maxBodyBytes()) {
-            reply->setProperty(TooLargeProperty, true);
-            reply->abort();
-        }
+        if (received > CourseDownload::maxBodyBytes() || total > CourseDownload::maxBodyBytes())
+            giveUp(reply, TooLargeProperty);
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
 }
 
+void frmDownload::giveUp(QNetworkReply *reply, const char *reason)
+{
+    // One abort per reply: the first reason stands, and whatever the abort
+    // still brings (more progress, another redirect) changes nothing.
+    if (reply->isFinished() || reply->property(GivenUpProperty).toBool())
+        return;
+    reply->setProperty(GivenUpProperty, true);
+    reply->setProperty(reason, true);
+    reply->abort();
+}
+
 void frmDownload::replyFinished(QNetworkReply *reply)
 {
-    reply->deleteLater();
-    if (!m_underWay.remove(reply) || m_closed)
+    // This runs while the reply announces its end, perhaps inside an abort
+    // that has not finished yet: nothing more of the reply is heard, and it
+    // is taken up once control is back in the event loop.
+    disconnect(reply, nullptr, this, nullptr);
+    QTimer::singleShot(0, this, [this, reply] { takeReply(reply); });
+}
+
+void frmDownload::takeReply(QNetworkReply *reply)
+{
+    // A reply dropped by closing the window meanwhile is gone already.
+    if (!m_underWay.remove(reply))
         return;
+    // Everything is read off the reply, which then goes, so that the
+    // transfer has ended before a message runs the event loop.
+    std::unique_ptr<QNetworkReply> owned(reply);
     const auto kind = Kind(reply->property(KindProperty).toInt());
     const QString rowText = reply->property(RowProperty).toString();
-    if (reply->property(TooLargeProperty).toBool()) {
-        Module1::ShowMessageBox(ParseError, 2);
-        return;
-    }
+    const bool tooLarge = reply->property(TooLargeProperty).toBool();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // A redirect to anything but a web address is never followed (here or,
     // for some schemes, by the HTTP client itself).
-    if (reply->property(RefusedRedirectProperty).toBool()
-        || (status.isValid() && CourseDownload::isRefusedRedirect(status.toInt(), reply->url(), reply->rawHeader("Location")))) {
+    const bool refusedRedirect =
+        reply->property(RefusedRedirectProperty).toBool()
+        || (status.isValid() && CourseDownload::isRefusedRedirect(status.toInt(), reply->url(), reply->rawHeader("Location")));
+    const QNetworkReply::NetworkError error = reply->error();
+    const QByteArray body = tooLarge || refusedRedirect ? QByteArray() : reply->readAll();
+    owned.reset();
+
+    if (tooLarge)
+        Module1::ShowMessageBox(ParseError, 2);
+    else if (refusedRedirect)
         Module1::ShowMessageBox(NotAWebAddress, 2);
-        return;
-    }
-    if (status.isValid() && !CourseDownload::isSuccessStatus(status.toInt())) {
+    else if (status.isValid() && !CourseDownload::isSuccessStatus(status.toInt()))
         TCPSocket1_Error(status.toInt());
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        TCPSocket1_Error(int(reply->error()));
-        return;
-    }
-    TCPSocket1_PageReceived(kind, rowText, reply->readAll());
+    else if (error != QNetworkReply::NoError)
+        TCPSocket1_Error(int(error));
+    else
+        TCPSocket1_PageReceived(kind, rowText, body);
 }
 
 void frmDownload::TCPSocket1_PageReceived(Kind kind, const QString &rowText, const QByteArray &body)

@@ -72,7 +72,12 @@ protected:
 private:
     enum class Kind { CourseList, CourseFile };
     void request(const QUrl &url, Kind kind, const QString &rowText);
+    // Ends a reply early for `reason` (a flag set on it), once.
+    static void giveUp(QNetworkReply *reply, const char *reason);
+    // The reply has ended (or was given up): taken up by takeReply from the
+    // event loop, which shows the one message and deletes the reply.
     void replyFinished(QNetworkReply *reply);
+    void takeReply(QNetworkReply *reply);
     // A 2xx reply with its whole body.
     void TCPSocket1_PageReceived(Kind kind, const QString &rowText, const QByteArray &body);
     // A failed request: the HTTP status when there was one, else the

@@ -7,11 +7,11 @@
 
 namespace NetProtocol {
 
-int nextJoinPort(int port)
+int nextJoinPort(int port, int firstPort)
 {
     const int next = port + 1;
-    if (next > portOfSlot(Slots) || next <= FirstPort)
-        return FirstPort + 1;
+    if (next > portOfSlot(Slots, firstPort) || next <= firstPort)
+        return firstPort + 1;
     return next;
 }
 

@@ -20,9 +20,11 @@
 namespace NetProtocol {
 
 // Player slot k (1 to 4) of the host listens on port FirstPort + k - 1.
+// The game always plays on 2001 to 2004; only tests move the four ports
+// elsewhere (`firstPort`), so that they never meet a game on the machine.
 constexpr int FirstPort = 2001;
 constexpr int Slots = 4;
-inline int portOfSlot(int k) { return FirstPort + k - 1; }
+inline int portOfSlot(int k, int firstPort = FirstPort) { return firstPort + k - 1; }
 // A joining machine tries the next port this often until one accepts.
 constexpr int RetryPeriodMs = 5000;
 
@@ -38,7 +40,8 @@ constexpr int MaxNameLength = 32;
 
 // The port a joining machine tries after `port`: 2002, 2003, 2004, then
 // 2002 again. Port 2001 is the host's own golfer and is never tried.
-int nextJoinPort(int port);
+// With another `firstPort` the same turn runs over its four ports.
+int nextJoinPort(int port, int firstPort = FirstPort);
 
 // The bytes of a line on the wire (UTF-8).
 QByteArray wireBytes(const QString &line);

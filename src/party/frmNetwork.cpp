@@ -221,8 +221,9 @@ bool frmNetwork::listenSlot(int k)
     auto *server = new QTcpServer(this);
     // Slot 1 is this machine's own golfer: nobody else may take it.
     const QHostAddress address = k == 1 ? QHostAddress(QHostAddress::LocalHost) : ListenAddress;
-    if (!server->listen(address, quint16(NetProtocol::portOfSlot(k)))) {
-        reportPort(NetProtocol::portOfSlot(k), server->serverError() == QAbstractSocket::AddressInUseError,
+    const int port = NetProtocol::portOfSlot(k, FirstPort);
+    if (!server->listen(address, quint16(port))) {
+        reportPort(port, server->serverError() == QAbstractSocket::AddressInUseError,
                    server->errorString());
         delete server;
         return false;
@@ -291,7 +292,7 @@ bool frmNetwork::startHosting(int playerCount)
         }
     }
     // This machine's golfer joins its own game as golfer 1.
-    TCPSocket2->connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(NetProtocol::FirstPort));
+    TCPSocket2->connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(FirstPort));
     return true;
 }
 
@@ -300,7 +301,7 @@ void frmNetwork::startJoining(const QString &address)
     cancelSetUp();
     m_dispatcher.gameState = 1;
     hostAddress = address;
-    myPort = NetProtocol::FirstPort;
+    myPort = FirstPort;
     if (UseSockets)
         StartTCPPolling();
 }
@@ -312,7 +313,7 @@ void frmNetwork::StartTCPPolling()
     // A pending attempt is abandoned; it was never a connection.
     m_client = Link {};
     TCPSocket2->abort();
-    myPort = NetProtocol::nextJoinPort(myPort);
+    myPort = NetProtocol::nextJoinPort(myPort, FirstPort);
     TCPSocket2->connectToHost(hostAddress, quint16(myPort));
     Timer1->start(RetryPeriodMs);
 }
@@ -471,7 +472,7 @@ void frmNetwork::Timer2_Action()
 {
     // A message box shown by a handled line runs the event loop: the pump
     // does not start again inside itself.
-    if (m_pumping || m_closed)
+    if (m_pumping || m_closed || m_roundDropped)
         return;
     m_pumping = true;
     // A handled line may close this window (the end of the round); it is
@@ -627,13 +628,22 @@ void frmNetwork::slotDropped(int k)
 
 void frmNetwork::roundDropped()
 {
-    if (Module1::gFinalScoreIsUp)
+    if (Module1::gFinalScoreIsUp || m_roundDropped)
         return;
+    // The round is over: the pump takes no more lines. The message and the
+    // final score come from the event loop once this tick has returned, not
+    // from a modal loop nested inside the pump's timer while the lost
+    // connection is still being torn down.
+    m_roundDropped = true;
     const QPointer<frmNetwork> self(this);
-    if (Module1::CurrentHole < 19)
-        Module1::ShowMessageBox(kDropped, 2);
-    if (!alive(self) || Module1::gFinalScoreIsUp)
-        return;
-    if (frmGame *game = frmGame::existing())
-        game->ShowFinalScore();
+    QTimer::singleShot(0, qApp, [self] {
+        if (!alive(self) || Module1::gFinalScoreIsUp)
+            return;
+        if (Module1::CurrentHole < 19)
+            Module1::ShowMessageBox(kDropped, 2);
+        if (!alive(self) || Module1::gFinalScoreIsUp)
+            return;
+        if (frmGame *game = frmGame::existing())
+            game->ShowFinalScore();
+    });
 }

@@ -49,7 +49,7 @@ public:
 
     // ---- Properties ---------------------------------------------------------------------------
     // Port of the current join attempt.
-    int myPort = NetProtocol::FirstPort;
+    int myPort = FirstPort;
     // The host's address as the joining machine connects to it.
     QString hostAddress;
     // 1 set-up, 2 playing.
@@ -96,6 +96,10 @@ public:
     static inline QHostAddress ListenAddress = QHostAddress(QHostAddress::Any);
     // The join retry period.
     static inline int RetryPeriodMs = NetProtocol::RetryPeriodMs;
+    // The first of the four consecutive ports of a round (slot 1's). The
+    // game keeps 2001; tests take free ports of their own, so a game that
+    // hosts on this machine meanwhile is left alone.
+    static inline int FirstPort = NetProtocol::FirstPort;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -148,5 +152,6 @@ private:
     int m_hostCount = 0; // golfers the host waits for; 0 when not hosting
     bool m_pumping = false;
     bool m_closed = false;
+    bool m_roundDropped = false; // a lost connection ended the round: no more lines
     QString m_courseRefusal; // a refused course's message, told after the drop
 };

@@ -29,14 +29,18 @@ namespace {
 // One answer of the server.
 struct Route
 {
-    Route(int status = 200, QByteArray body = {}, QByteArray extraHeaders = {}, bool hold = false)
-        : status(status), body(std::move(body)), extraHeaders(std::move(extraHeaders)), hold(hold)
+    Route(int status = 200, QByteArray body = {}, QByteArray extraHeaders = {}, bool hold = false, qint64 declared = -1)
+        : status(status), body(std::move(body)), extraHeaders(std::move(extraHeaders)), hold(hold), declared(declared)
     {
     }
     int status;
     QByteArray body;
     QByteArray extraHeaders; // whole lines, each ending in \r\n
     bool hold;               // keep the request unanswered until release()
+    // The body's length when it is longer than `body` (below -1: minus that
+    // length, not announced): the body is then sent again and again until
+    // that much went out or the client left.
+    qint64 declared;
 };
 
 // Answers GET requests by path, one request per connection.
@@ -89,11 +93,29 @@ private:
     static void answer(QTcpSocket *socket, Route route)
     {
         route.hold = false;
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
-        head += "Content-Type: text/xml\r\nContent-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+        // Below -1: that many bytes, with no length announced.
+        const bool unannounced = route.declared < -1;
+        const qint64 length = unannounced ? -route.declared : std::max<qint64>(route.declared, route.body.size());
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\nContent-Type: text/xml\r\n";
+        if (!unannounced)
+            head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         head += route.extraHeaders + "Connection: close\r\n\r\n";
         socket->write(head + route.body);
-        socket->disconnectFromHost();
+        if (length == route.body.size() || route.body.isEmpty()) {
+            socket->disconnectFromHost();
+            return;
+        }
+        // A long body goes out piece by piece as the client takes it.
+        auto left = std::make_shared<qint64>(length - route.body.size());
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket, left, chunk = route.body] {
+            if (*left <= 0 || socket->bytesToWrite() > chunk.size())
+                return;
+            const QByteArray piece = chunk.left(qsizetype(std::min<qint64>(*left, chunk.size())));
+            *left -= piece.size();
+            socket->write(piece);
+            if (*left <= 0)
+                socket->disconnectFromHost();
+        });
     }
 
     QTcpServer m_server;
@@ -167,10 +189,14 @@ private slots:
 
     void init()
     {
+        // A reply ended twice makes Qt say so: that fails the test.
+        QTest::failOnWarning("QNetworkReplyImplPrivate::error: Internal problem, this method must only be called once.");
         m_folders = std::make_unique<TempFolders>();
         m_courses = m_folders->folders.documents + QStringLiteral("/Quillmere Rira-Vira/Courses");
         QDir().mkpath(m_courses);
         m_dialogs = std::make_unique<RecordingDialogs>();
+        // A message runs the event loop while it is open, as a real one does.
+        m_dialogs->onAsk = [](const DialogRequest &) { QTest::qWait(100); };
         m_clock = std::make_unique<ManualClock>();
         m_clock->dateTime = QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3)); // stamp "37953"
         m_server = std::make_unique<TestServer>();
@@ -326,6 +352,43 @@ private slots:
             QCOMPARE(stored.readAll(), body); // exactly as received
         }
         QCOMPARE(QDir(m_courses + QStringLiteral("/..")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), outsideBefore);
+    }
+
+    // Servers that make a download end early: each reply is given up once,
+    // with one message, and Qt never reports its end twice.
+    void endedEarly_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<qint64>("declared"); // the announced length, when longer than the body
+        QTest::addColumn<QString>("message"); // how the one message starts
+        const QString parse = QStringLiteral("Error parsing course list.");
+        QTest::newRow("a 200 MB body") << 200 << QByteArray(1024 * 1024, ' ') << QByteArray() << qint64(200) * 1024 * 1024
+                                       << parse;
+        QTest::newRow("a 200 MB body, length unknown")
+            << 200 << QByteArray(1024 * 1024, ' ') << QByteArray() << qint64(-200) * 1024 * 1024 << parse;
+        QTest::newRow("a redirect loop") << 302 << QByteArray() << QByteArray("Location: /c/one.vmg\r\n") << qint64(-1)
+                                         << QStringLiteral("Error communicating with website. Code - ");
+    }
+    void endedEarly()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, headers);
+        QFETCH(qint64, declared);
+        QFETCH(QString, message);
+        m_server->routes[ListPath] = {200, listOf({{"Big", m_server->url("/c/one.vmg")}})};
+        m_server->routes[QStringLiteral("/c/one.vmg")] = {status, body, headers, false, declared};
+        frmDownload *w = open();
+        w->ListBox1->setCurrentRow(0);
+        w->PushButton2->click();
+        waitForReplies(w);
+        QTest::qWait(200); // anything a second end would still bring
+        const QStringList shown = m_dialogs->messages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(message), qPrintable(shown[0]));
+        QVERIFY(courseFiles().isEmpty());
     }
 
     // A name already taken gets the next free one; the old file stays as it was.

@@ -184,6 +184,11 @@ private slots:
             tried << (port = NetProtocol::nextJoinPort(port));
         QCOMPARE(tried, (QList<int> {2002, 2003, 2004, 2002, 2003}));
         QCOMPARE(NetProtocol::nextJoinPort(0), 2002);
+        // Four ports elsewhere turn the same way.
+        QCOMPARE(NetProtocol::nextJoinPort(41000, 41000), 41001);
+        QCOMPARE(NetProtocol::nextJoinPort(41003, 41000), 41001);
+        QCOMPARE(NetProtocol::nextJoinPort(2003, 41000), 41001);
+        QCOMPARE(NetProtocol::portOfSlot(4, 41000), 41003);
     }
 
     void shotPaths_data()

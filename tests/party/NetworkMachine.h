@@ -7,8 +7,8 @@
 // messages it was shown, and ends. Every run ends by itself: at its deadline
 // it prints what it was doing and exits with a failure code.
 //
-// Arguments: --machine host|join --name NAME [--players N] [--course FILE]
-//            [--quit-at-hole H] [--leave-at-hole H] [--deadline MS]
+// Arguments: --machine host|join --name NAME --port-base PORT [--players N]
+//            [--course FILE] [--quit-at-hole H] [--leave-at-hole H] [--deadline MS]
 // Output lines: READY, then CARD <n> <name>|<18 hole scores>, MSG <icon>
 // <text>, END <how>; QUIT just before a machine told to vanish does so.
 #include "PartyTestKit.h"
@@ -179,7 +179,8 @@ inline int run(int argc, char **argv)
     const QCommandLineOption quitAt(QStringLiteral("quit-at-hole"), {}, QStringLiteral("h"), QStringLiteral("0"));
     const QCommandLineOption leaveAt(QStringLiteral("leave-at-hole"), {}, QStringLiteral("h"), QStringLiteral("0"));
     const QCommandLineOption deadline(QStringLiteral("deadline"), {}, QStringLiteral("ms"), QStringLiteral("150000"));
-    parser.addOptions({machine, name, players, quitAt, leaveAt, deadline});
+    const QCommandLineOption portBase(QStringLiteral("port-base"), {}, QStringLiteral("port"));
+    parser.addOptions({machine, name, players, quitAt, leaveAt, deadline, portBase});
     parser.process(app);
     const bool host = parser.value(machine) == QLatin1String("host");
 
@@ -187,6 +188,12 @@ inline int run(int argc, char **argv)
     frmNetwork::UseSockets = true;
     frmNetwork::ListenAddress = QHostAddress(QHostAddress::LocalHost);
     frmNetwork::RetryPeriodMs = 300;
+    // The test's own ports, never the game's.
+    frmNetwork::FirstPort = parser.value(portBase).toInt();
+    if (frmNetwork::FirstPort <= 0) {
+        say(QStringLiteral("END no port base"));
+        return 3;
+    }
     ManualClock clock(1000);
     FakeKeyboard keyboard;
     SeededRandom random(11);

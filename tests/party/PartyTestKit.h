@@ -7,6 +7,7 @@
 #include "ui/WindowRegistry.h"
 #include "app/iniClass.h"
 #include "course/CourseDocument.h"
+#include "net/NetProtocol.h"
 #include "party/frmNetwork.h"
 #include "party/frmPlayers.h"
 #include "platform/Dialogs.h"
@@ -16,7 +17,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QtTest>
+#include <memory>
+#include <vector>
 
 namespace PartyTestKit {
 
@@ -103,5 +107,39 @@ struct Home
     QString coursesDir;
     QString iniPath;
 };
+
+// The first of four consecutive ports that are free on this machine now,
+// for the network tests: the system names a free port, and the three after
+// it must be free as well. The game's own ports (2001 to 2004) are never
+// chosen, so a game hosting on this machine meanwhile is left alone.
+inline int freePortBase()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::Any, 0))
+            continue;
+        const int base = probe.serverPort();
+        if (base + NetProtocol::Slots - 1 > 65535
+            || (base <= NetProtocol::FirstPort + NetProtocol::Slots - 1 && base + NetProtocol::Slots - 1 >= NetProtocol::FirstPort))
+            continue;
+        std::vector<std::unique_ptr<QTcpServer>> others;
+        bool free = true;
+        for (int k = 1; k < NetProtocol::Slots && free; ++k) {
+            others.push_back(std::make_unique<QTcpServer>());
+            free = others.back()->listen(QHostAddress::Any, quint16(base + k));
+        }
+        if (free)
+            return base;
+    }
+    qFatal("no four consecutive free network ports");
+    return 0;
+}
+
+// This process's port base, chosen once.
+inline int testPortBase()
+{
+    static const int base = freePortBase();
+    return base;
+}
 
 }

@@ -72,7 +72,10 @@ using Machines = std::vector<std::unique_ptr<Machine>>;
 
 QStringList args(const QString &role, const QString &name, const QStringList &more = {})
 {
-    return QStringList {QStringLiteral("--machine"), role, QStringLiteral("--name"), name} + more;
+    // Every machine of the test's rounds plays on the test's own ports.
+    return QStringList {QStringLiteral("--machine"), role, QStringLiteral("--name"), name, QStringLiteral("--port-base"),
+                        QString::number(PartyTestKit::testPortBase())}
+        + more;
 }
 
 // Starts the host, waits until it listens, then each joining machine until it

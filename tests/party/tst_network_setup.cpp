@@ -1,8 +1,10 @@
 // The network set-up on real loopback sockets, with this process as the host
 // or the joining machine and a bare socket of the test as the other side: a
 // port already taken, golfers coming and going at set-up, hostile peers, the
-// start of the round, a joiner dropping mid-round, the join rotation and a
-// course that cannot be read.
+// start of the round, a joiner dropping mid-round, the host dropping while
+// its golfer's ball rolls, the join rotation and a course that cannot be read.
+#include "NetworkMachine.h"
+#include "PaintedDialogs.h"
 #include "PartyTestKit.h"
 
 #include "game/play/GameCanvas.h"
@@ -64,9 +66,14 @@ QStringList messages(const Home &home)
     return out;
 }
 
+// The port of slot k in this test's rounds: free ports of the system, never
+// the game's own.
+int slotPort(int k) { return NetProtocol::portOfSlot(k, PartyTestKit::testPortBase()); }
+
 void useLoopback()
 {
     frmNetwork::UseSockets = true;
+    frmNetwork::FirstPort = PartyTestKit::testPortBase();
     frmNetwork::ListenAddress = QHostAddress(QHostAddress::LocalHost);
     frmNetwork::RetryPeriodMs = 200;
 }
@@ -119,17 +126,17 @@ private slots:
     {
         Home home;
         QTcpServer taken;
-        QVERIFY(taken.listen(QHostAddress(QHostAddress::LocalHost), 2002));
+        QVERIFY(taken.listen(QHostAddress(QHostAddress::LocalHost), quint16(slotPort(2))));
         frmPlayers *w = host(home, 3);
         QVERIFY(w);
         QCOMPARE(messages(home), QStringList {QStringLiteral(
-                                     "2 Network port 2002 is in use by another program, so this machine cannot host "
-                                     "a game. Close that program and try again.")});
+                                     "2 Network port %1 is in use by another program, so this machine cannot host "
+                                     "a game. Close that program and try again.").arg(slotPort(2))});
         // Back to idle, with nothing left listening.
         QVERIFY(!w->isWaiting());
         QVERIFY(w->PushButton1->isEnabled());
         QTcpServer again;
-        QVERIFY(again.listen(QHostAddress(QHostAddress::LocalHost), 2001));
+        QVERIFY(again.listen(QHostAddress(QHostAddress::LocalHost), quint16(slotPort(1))));
         again.close();
         taken.close();
 
@@ -154,7 +161,7 @@ private slots:
         // A golfer connects: the course comes first, and row 2 shows.
         {
             Peer first;
-            first.connectTo(2002);
+            first.connectTo(slotPort(2));
             QTRY_COMPARE(first.lines.size(), 1);
             QVERIFY(first.lines[0].startsWith(QLatin1String("CourseData|")));
             QDomDocument course;
@@ -164,7 +171,7 @@ private slots:
             QVERIFY(!w->EditField1[2]->isHidden());
             // Slot 2 takes nobody else meanwhile.
             Peer second;
-            second.connectTo(2002);
+            second.connectTo(slotPort(2));
             QTRY_COMPARE(second.socket->state(), QAbstractSocket::UnconnectedState);
             // It goes before naming itself: the row hides, the count stays.
             first.socket->abort();
@@ -176,7 +183,7 @@ private slots:
         // A peer that floods its slot is let go like a lost connection.
         {
             Peer flood;
-            flood.connectTo(2002);
+            flood.connectTo(slotPort(2));
             QTRY_VERIFY(flood.connected());
             flood.socket->write(QByteArray(NetProtocol::MaxBufferBytes + 4096, 'A'));
             QTRY_VERIFY_WITH_TIMEOUT(!flood.connected(), 10000);
@@ -186,7 +193,7 @@ private slots:
         // The next golfer gets the course again and names himself: twice
         // counts once, the round starts, and everyone's names go round.
         Peer bo;
-        bo.connectTo(2002);
+        bo.connectTo(slotPort(2));
         QTRY_VERIFY(!bo.lines.isEmpty());
         QVERIFY(bo.lines[0].startsWith(QLatin1String("CourseData|")));
         bo.send("PlayerName|\tBo\x01|");
@@ -226,9 +233,9 @@ private slots:
         frmPlayers *w = host(home, 3);
         QVERIFY(w && w->isWaiting());
         Peer bo, cy;
-        bo.connectTo(2002);
+        bo.connectTo(slotPort(2));
         QTRY_VERIFY(!bo.lines.isEmpty());
-        cy.connectTo(2003);
+        cy.connectTo(slotPort(3));
         QTRY_VERIFY(!cy.lines.isEmpty());
         bo.send("PlayerName|Bo|");
         cy.send("PlayerName|Cy|");
@@ -252,17 +259,56 @@ private slots:
         frmFinalScore::existing()->close();
     }
 
+    // The host goes while its golfer's ball rolls: the stroke has been
+    // counted here, the shot's path never comes. The real message box is
+    // shown, and it must be exposed and painted before it is answered.
+    void theDropMessagePaintsWhileAShotIsUnderWay()
+    {
+        Home home;
+        QTcpServer fakeHost;
+        QVERIFY(fakeHost.listen(QHostAddress(QHostAddress::LocalHost), quint16(slotPort(2))));
+        frmPlayers *w = join(home, QStringLiteral("127.0.0.1"), QStringLiteral("Eve"));
+        QVERIFY(w);
+        QTRY_VERIFY(fakeHost.hasPendingConnections());
+        Peer hostSide(fakeHost.nextPendingConnection());
+        hostSide.socket->setParent(nullptr);
+        QTRY_COMPARE(hostSide.lines, QStringList {"PlayerName|Eve|"});
+
+        QDomDocument course;
+        QVERIFY(CourseDocument::parse(NetworkMachine::shortCourse(), course));
+        hostSide.send("CourseData|" + NetProtocol::encodeCourse(course) + "|");
+        for (const char *line : {"StartTheGame|", "SetNames|1|Ann|2|Eve|", "PlayerCount|2|", "NotYourTurn|", "CurrentPlayer|1|"})
+            hostSide.send(line);
+        QTRY_VERIFY(frmGame::existing() && frmGame::existing()->isVisible());
+        QTRY_VERIFY(Module1::openedGameForm && !frmGame::existing()->Timer3->isActive());
+
+        // Ann addresses her ball and putts: "AniGolfer", "UpdateStrokes" ...
+        hostSide.send("AniGolfer|");
+        hostSide.send("UpdateStrokes|");
+        QTRY_COMPARE(Module1::gPlayers[1]->GetHoleScore(1), 1);
+        QVERIFY(!frmGame::existing()->SpriteSurface1Enabled());
+
+        // ... and her machine is gone before "PlayData".
+        PaintedDialogs dialogs;
+        hostSide.socket->abort();
+        QTRY_VERIFY_WITH_TIMEOUT(frmFinalScore::existing() && frmFinalScore::existing()->isVisible(), 10000);
+        QCOMPARE(dialogs.shown.size(), size_t(1));
+        QCOMPARE(dialogs.shown[0].text, QStringLiteral("Dropped network connection."));
+        QVERIFY2(dialogs.shown[0].painted, "the message was answered before it was painted");
+        frmFinalScore::existing()->close();
+    }
+
     void aJoinerTriesThePortsInTurnAndRefusesABrokenCourse()
     {
         Home home;
-        // Port 2002 refuses; the host listens on 2003.
+        // The second port refuses; the host listens on the third.
         QTcpServer fakeHost;
-        QVERIFY(fakeHost.listen(QHostAddress(QHostAddress::LocalHost), 2003));
+        QVERIFY(fakeHost.listen(QHostAddress(QHostAddress::LocalHost), quint16(slotPort(3))));
         frmPlayers *w = join(home, QStringLiteral(" 127.0.0.1 "), QStringLiteral("Eve"));
         QVERIFY(w);
         QVERIFY(w->isWaiting());
         QTRY_VERIFY(fakeHost.hasPendingConnections());
-        QCOMPARE(frmNetwork::existing()->myPort, 2003);
+        QCOMPARE(frmNetwork::existing()->myPort, slotPort(3));
         Peer joiner(fakeHost.nextPendingConnection());
         joiner.socket->setParent(nullptr);
         QTRY_COMPARE(joiner.lines, QStringList {"PlayerName|Eve|"});
@@ -313,7 +359,7 @@ private slots:
         QFETCH(QString, message);
         Home home;
         QTcpServer fakeHost;
-        QVERIFY(fakeHost.listen(QHostAddress(QHostAddress::LocalHost), 2002));
+        QVERIFY(fakeHost.listen(QHostAddress(QHostAddress::LocalHost), quint16(slotPort(2))));
         frmPlayers *w = join(home, QStringLiteral("127.0.0.1"), QStringLiteral("Eve"));
         QVERIFY(w);
         QTRY_VERIFY(fakeHost.hasPendingConnections());

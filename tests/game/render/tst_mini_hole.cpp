@@ -32,6 +32,9 @@ std::shared_ptr<cboard> wall(int x1, int y1, int x2, int y2)
 
 QRgb rgb(const QImage &image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
 
+// The flat green of the plain picture.
+constexpr QRgb PlainGreen = 0x0F9100;
+
 }
 
 class tst_MiniHole : public QObject
@@ -78,7 +81,7 @@ private slots:
     {
         QTest::addColumn<bool>("full");
         QTest::addColumn<QRgb>("background");
-        QTest::newRow("plain") << false << QRgb(MiniHole::PlainGreen);
+        QTest::newRow("plain") << false << PlainGreen;
         QTest::newRow("full") << true << QRgb(0xFFFFFFu & qRgb(1, 100, 2));
     }
 
@@ -113,7 +116,7 @@ private slots:
             QCOMPARE(rgb(image, 60, 45), FieldTestKit::kindColour(1, 2) & 0xFFFFFFu);
             QCOMPARE(rgb(image, 315, 25), FieldTestKit::kindColour(4, 2) & 0xFFFFFFu);
             QCOMPARE(rgb(image, 120, 120),
-                     full ? FieldTestKit::kindColour(2, 3) & 0xFFFFFFu : QRgb(MiniHole::PlainGreen));
+                     full ? FieldTestKit::kindColour(2, 3) & 0xFFFFFFu : PlainGreen);
         }
     }
 
@@ -123,15 +126,15 @@ private slots:
     {
         field->myBoards = {wall(10, 50, 110, 50), wall(10, 100, 60, 150)};
         const QImage image = draw(false);
-        const auto &colours = MiniHole::wallColours();
+        // Lines 2 to 4 share one colour.
+        const QRgb colours[7] = {0xDECC85, 0xCBB040, 0xBA9500, 0xBA9500, 0xBA9500, 0x836900, 0x2F2500};
         for (int k = 0; k < 7; ++k) {
-            QCOMPARE(rgb(image, 10, 50 + k), colours[size_t(k)] & 0xFFFFFFu);
-            QCOMPARE(rgb(image, 110, 50 + k), colours[size_t(k)] & 0xFFFFFFu);
-            QCOMPARE(rgb(image, 10 + k, 100), colours[size_t(k)] & 0xFFFFFFu);
+            QCOMPARE(rgb(image, 10, 50 + k), colours[k]);
+            QCOMPARE(rgb(image, 110, 50 + k), colours[k]);
+            QCOMPARE(rgb(image, 10 + k, 100), colours[k]);
         }
-        QCOMPARE(colours[2], colours[4]);
-        QCOMPARE(rgb(image, 60, 57), QRgb(MiniHole::PlainGreen));
-        QCOMPARE(rgb(image, 111, 50), QRgb(MiniHole::PlainGreen));
+        QCOMPARE(rgb(image, 60, 57), PlainGreen);
+        QCOMPARE(rgb(image, 111, 50), PlainGreen);
 
         // A negative index draws nothing; past the list throws.
         PicturePtr picture = Picture::create(20, 20);
@@ -161,7 +164,7 @@ private slots:
 
         const QImage image = draw(false);
         QCOMPARE(rgb(image, 260, 260), 0xFFFFFFu & qRgb(200, 10, 10));
-        QCOMPARE(rgb(image, 251, 251), QRgb(MiniHole::PlainGreen));
+        QCOMPARE(rgb(image, 251, 251), PlainGreen);
         QCOMPARE(rgb(image, 405, 305), FieldTestKit::kindColour(1, 3) & 0xFFFFFFu);
         QCOMPARE(rgb(image, 206, 206), 0u);
     }
