@@ -329,8 +329,13 @@ void TestCollisions::shotIntoWater()
     t.run();
     QCOMPARE(t.strokes(), 1);
     QVERIFY(t.ball().Speed <= -1.0); // -1, less the friction of the step that ended the loop
+    // The path ends with the step into the water and then the spot the ball
+    // was put back to, where it rests.
     const auto &path = t.motion->history.mHistory;
-    QCOMPARE(t.ballSprite().X, path.at(path.size() - 4));
+    QVERIFY(path.at(path.size() - 4) + 10 > 200);
+    QCOMPARE(t.ballSprite().X, path.at(path.size() - 2));
+    QCOMPARE(t.ballSprite().Y, path.at(path.size() - 1));
+    QCOMPARE(t.motion->history.mHoleHistory, path);
     QCOMPARE(t.ball().RealX, double(t.ballSprite().X));
     QVERIFY(t.ballSprite().X + 10 < 200 + 3);
     QCOMPARE(t.sounds(), QStringList {QStringLiteral("drip")});
