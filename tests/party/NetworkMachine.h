@@ -9,8 +9,13 @@
 //
 // Arguments: --machine host|join --name NAME --port-base PORT [--players N]
 //            [--course FILE] [--quit-at-hole H] [--leave-at-hole H] [--deadline MS]
+//            [--water]
 // Output lines: READY, then CARD <n> <name>|<18 hole scores>, MSG <icon>
 // <text>, END <how>; QUIT just before a machine told to vanish does so.
+// With --water every hole has a pond above the tee, the first putt of each
+// hole goes straight into it, and the machines say where each ball rests:
+// SHOT <golfer> <x>,<y> +<strokes> after a shot played here, SEEN <golfer>
+// <x>,<y> after a shot of another machine replayed here.
 #include "PartyTestKit.h"
 
 #include "app/Module1.h"
@@ -49,6 +54,10 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
         m_timer.start(2);
     }
+
+    // The --water round: every hole's first putt goes into the pond, and
+    // where each ball rests is said.
+    void shootIntoWaterFirst() { m_water = true; }
 
     QString state() const
     {
@@ -102,6 +111,10 @@ private:
             say(QStringLiteral("QUIT"));
             std::_Exit(0);
         }
+        if (m_water && !m_watching) {
+            m_watching = true;
+            tellReplays(*game);
+        }
         if (game->Timer3->isActive() || game->inshot || game->Timer6->isActive())
             return;
         if (!game->SpriteSurface1Enabled() || game->Canvas3->isHidden())
@@ -115,7 +128,50 @@ private:
             game->cBallButton1->Push();
             return;
         }
+        if (m_water) {
+            puttIntoWaterFirst(*game);
+            return;
+        }
         puttAtTheCup(*game);
+    }
+
+    static QString restingPlace(const frmGame &game)
+    {
+        return QStringLiteral("%1,%2").arg(game.field.sBall->X).arg(game.field.sBall->Y);
+    }
+
+    // A shot of another machine replayed here: where its ball rests now.
+    static void tellReplays(frmGame &game)
+    {
+        const std::function<void()> click = game.cTVButton1->Click;
+        game.cTVButton1->Click = [&game, click] {
+            click();
+            if (!game.SpriteSurface1Enabled() && game.field.sBall)
+                say(QStringLiteral("SEEN %1 ").arg(Module1::CurrentPlayer) + restingPlace(game));
+        };
+    }
+
+    // The hole's first putt straight up into the pond, then at the cup.
+    static void puttIntoWaterFirst(frmGame &game)
+    {
+        const cPlayer &golfer = *Module1::gPlayers[size_t(Module1::CurrentPlayer)];
+        const int before = golfer.GetHoleScore(Module1::CurrentHole);
+        if (before > 0) {
+            puttAtTheCup(game);
+        } else if (game.field.sBall) {
+            const int x = game.field.sBall->X, y = game.field.sBall->Y;
+            if (!game.Event_MouseDown(x, y))
+                return;
+            for (int step = 1; step <= 3; ++step)
+                game.Event_MouseDrag(x, y + 55 * step);
+            game.Event_MouseUp(x, y + 165);
+            for (int i = 0; i < 3 && game.inshot; ++i)
+                game.Timer6_Action();
+        }
+        const int strokes = golfer.GetHoleScore(Module1::CurrentHole) - before;
+        if (strokes > 0)
+            say(QStringLiteral("SHOT %1 ").arg(Module1::CurrentPlayer) + restingPlace(game)
+                + QStringLiteral(" +%1").arg(strokes));
     }
 
     // Press on the ball, drag away from the cup, release: the ball rolls to
@@ -147,6 +203,8 @@ private:
     int m_quitAtHole;
     int m_leaveAtHole;
     bool m_ready = false;
+    bool m_water = false;
+    bool m_watching = false;
     QTimer m_timer;
 };
 
@@ -168,11 +226,37 @@ inline QByteArray shortCourse()
     return CourseDocument::serialize(doc);
 }
 
+// The course of the --water rounds: a pond above each tee, the cup below it.
+inline QByteArray waterCourse()
+{
+    QDomDocument doc;
+    CourseDocument::parse(CourseDocument::newCourseText(), doc);
+    CourseDocument::putValue(CourseDocument::courseNameElement(doc), QStringLiteral("Pond Links"));
+    for (int i = 0; i < 18; ++i) {
+        const QDomElement hole = CourseDocument::hole(doc, i);
+        const int tx = 150 + (i % 4) * 40;
+        const int ty = 150 + (i % 3) * 40;
+        CourseDocument::putValue(CourseDocument::child(hole, 1), CourseDocument::pointText(tx + 60, ty + 110));
+        CourseDocument::putValue(CourseDocument::child(hole, 2), CourseDocument::pointText(tx, ty));
+        QDomElement sand = doc.createElement(QStringLiteral("Sand"));
+        for (const auto &[name, value] : {std::pair {"Shape", QStringLiteral("5")},
+                                          std::pair {"Position", CourseDocument::pointText(tx - 15, ty - 90)}}) {
+            QDomElement field = doc.createElement(QString::fromLatin1(name));
+            field.appendChild(doc.createTextNode(value));
+            sand.appendChild(field);
+        }
+        CourseDocument::child(hole, CourseDocument::Sands).appendChild(sand);
+    }
+    return CourseDocument::serialize(doc);
+}
+
 // The child's main: returns the process's exit code.
 inline int run(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
+    const QCommandLineOption water(QStringLiteral("water"));
+    parser.addOption(water);
     const QCommandLineOption machine(QStringLiteral("machine"), {}, QStringLiteral("role"));
     const QCommandLineOption name(QStringLiteral("name"), {}, QStringLiteral("name"));
     const QCommandLineOption players(QStringLiteral("players"), {}, QStringLiteral("n"), QStringLiteral("2"));
@@ -201,13 +285,16 @@ inline int run(int argc, char **argv)
     Module1::UseMusic = false;
     Module1::Use3DCubeEffect = false;
 
-    const QString course = home.addFile(QStringLiteral("Loopback Links.vmg"), shortCourse());
+    const QString course = parser.isSet(water) ? home.addFile(QStringLiteral("Pond Links.vmg"), waterCourse())
+                                               : home.addFile(QStringLiteral("Loopback Links.vmg"), shortCourse());
     frmPlayers *party = home.open();
     if (!party) {
         say(QStringLiteral("END no party window"));
         return 3;
     }
     Robot robot(home, host, parser.value(quitAt).toInt(), parser.value(leaveAt).toInt());
+    if (parser.isSet(water))
+        robot.shootIntoWaterFirst();
     QTimer::singleShot(parser.value(deadline).toInt(), &app, [&] {
         say(QStringLiteral("END timeout: ") + robot.state());
         QCoreApplication::exit(2);

@@ -182,6 +182,38 @@ private slots:
         }
     }
 
+    // Three machines play a round in which each golfer's first putt of every
+    // hole goes into a pond: wherever a shot came to rest, on the machine
+    // that played it, the other two show the ball at the very same place.
+    void aShotIntoWaterRestsAlikeEverywhere()
+    {
+        Machines machines;
+        const QStringList water {QStringLiteral("--water")};
+        QVERIFY(startRound(machines, 3, {"Ann", "Bo", "Cy"}, {water, water, water}));
+        QVERIFY2(waitForAll(machines, 150000), qPrintable(transcripts(machines)));
+        for (const auto &machine : machines)
+            QVERIFY2(machine->end() == QLatin1String("final"), qPrintable(transcripts(machines)));
+
+        const auto places = [](const QStringList &lines) {
+            QStringList out;
+            for (const QString &line : lines)
+                out << line.section(u' ', 2, 2);
+            return out;
+        };
+        for (int golfer = 1; golfer <= 3; ++golfer) {
+            const QString shot = QStringLiteral("SHOT %1 ").arg(golfer);
+            const QStringList shots = machines[size_t(golfer - 1)]->starting(shot);
+            // One putt of every hole went into the water: two strokes.
+            QCOMPARE(shots.filter(QStringLiteral(" +2")).size(), 18);
+            for (size_t other = 0; other < machines.size(); ++other) {
+                if (other == size_t(golfer - 1))
+                    continue;
+                const QStringList seen = machines[other]->starting(QStringLiteral("SEEN %1 ").arg(golfer));
+                QCOMPARE(places(seen), places(shots));
+            }
+        }
+    }
+
     void aJoinerVanishesMidRound()
     {
         Machines machines;

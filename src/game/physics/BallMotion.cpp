@@ -120,12 +120,15 @@ BallMotion::BallMotion(PlayingField &field, PhysicsHost &host, NetworkSink &netw
     // The other machines of a network round hear of an out-of-bounds stroke
     // as they do of a water penalty.
     m_field.onOutOfBoundsStroke = [this] { sendUpdateStrokes(); };
+    // Put back inside onto water, the ball goes back to where the shot began.
+    m_field.onBallClamped = [this] { keepOutOfWater(); };
 }
 
 BallMotion::~BallMotion()
 {
     m_field.SpriteSurface1.setCollisionHandler(nullptr);
     m_field.onOutOfBoundsStroke = nullptr;
+    m_field.onBallClamped = nullptr;
 }
 
 // ---- The shot ----------------------------------------------------------------
@@ -154,6 +157,8 @@ void BallMotion::PuttReleased(double speed, double angle, bool turbo)
     if (m_field.sBall) {
         s.myLastBallx = m_field.sBall->X;
         s.myLastBallY = m_field.sBall->Y;
+        s.myShotStartX = m_field.sBall->X;
+        s.myShotStartY = m_field.sBall->Y;
     }
     // A wall the last shot ended against must not be skipped by this one.
     s.onBoard = -1;
@@ -251,6 +256,7 @@ bool BallMotion::step()
 
 void BallMotion::endShot()
 {
+    recordRestingSpot();
     shot.inshot = false;
     m_host.setIdleAnimationRunning(true);
 
@@ -269,6 +275,25 @@ void BallMotion::endShot()
     if (shot.DoingTurbo)
         m_host.offerTurboReplay();
     m_field.SpriteSurface1.Present();
+}
+
+void BallMotion::recordRestingSpot()
+{
+    // A rule that moved the ball after the last recorded step (water, out of
+    // bounds, a wall or hazard putting it back) would leave the path ending
+    // off the spot where the ball rests; that spot becomes its last position,
+    // so the replays, the movie and the other machines end where it rests.
+    // A ball in the cup keeps its path as the cup recorded it.
+    const Sprite *sprite = m_field.sBall.get();
+    std::vector<int> &path = history.mHistory;
+    if (!sprite || shot.droppedInCup || path.size() < 2)
+        return;
+    if (path[path.size() - 2] == sprite->X && path[path.size() - 1] == sprite->Y)
+        return;
+    path.push_back(sprite->X);
+    path.push_back(sprite->Y);
+    history.mHoleHistory.push_back(sprite->X);
+    history.mHoleHistory.push_back(sprite->Y);
 }
 
 void BallMotion::sendPlayData()
@@ -344,6 +369,50 @@ void BallMotion::putBallBack()
         m_field.sBall->X = shot.myLastBallx;
         m_field.sBall->Y = shot.myLastBallY;
     }
+}
+
+bool BallMotion::ballTouchesWater()
+{
+    Sprite *ball = m_field.sBall.get();
+    if (!ball)
+        return false;
+    for (size_t i = 0; i < m_field.sSand.size() && i < m_field.mySand.size(); ++i) {
+        Sprite *water = m_field.sSand[i].get();
+        if (water && m_field.mySand[i] && m_field.mySand[i]->Shape == Soft::Water
+            && SpriteSurface::overlaps(*water, *ball))
+            return true;
+    }
+    for (size_t i = 0; i < m_field.sMisc.size() && i < m_field.myMisc.size(); ++i) {
+        Sprite *water = m_field.sMisc[i].get();
+        if (!water || !m_field.myMisc[i] || m_field.myMisc[i]->Shape != Anima::Water)
+            continue;
+        if (SpriteSurface::overlaps(*water, *ball))
+            return true;
+        // Its frames change while the ball rests: none of them may reach it.
+        AnimatedType type {0, 0, 0};
+        animatedType(Anima::Water, type);
+        Sprite frame;
+        frame.X = water->X;
+        frame.Y = water->Y;
+        frame.Group = water->Group;
+        for (int f = 1; f <= type.lastFrame; ++f) {
+            frame.Image = framePicture(Anima::Water, f);
+            if (SpriteSurface::overlaps(frame, *ball))
+                return true;
+        }
+    }
+    return false;
+}
+
+void BallMotion::keepOutOfWater()
+{
+    // No putt could ever leave a ball resting in water: each would touch it
+    // at once and be put back where it was. Such a ball goes back to where
+    // the shot began.
+    if (!m_field.sBall || !ballTouchesWater())
+        return;
+    m_field.sBall->X = shot.myShotStartX;
+    m_field.sBall->Y = shot.myShotStartY;
 }
 
 void BallMotion::wallSection(Sprite *wall)
@@ -514,6 +583,12 @@ void BallMotion::waterPenalty()
 {
     play(Assets::drip());
     putBallBack();
+    // Put back onto water (a pipe's exit in it): back to the shot's start.
+    keepOutOfWater();
+    if (Module1::myBall && m_field.sBall) {
+        Module1::myBall->RealX = m_field.sBall->X;
+        Module1::myBall->RealY = m_field.sBall->Y;
+    }
     if (cPlayer *player = currentPlayer(); player && holeInRange(Module1::CurrentHole))
         player->AddStroke(Module1::CurrentHole);
     sendUpdateStrokes();

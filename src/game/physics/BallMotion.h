@@ -66,6 +66,9 @@ public:
 
     // Puts the ball back to its sprite position before the current step.
     void putBallBack();
+    // Whether the ball sprite, where it stands now, touches still or animated
+    // water (any frame of animated water), by the test the collisions use.
+    bool ballTouchesWater();
     // Still or animated water: drip, put back, a penalty stroke, the banner,
     // the shot ends.
     void waterPenalty();
@@ -94,6 +97,8 @@ private:
     void laserBox(int index, Sprite *box);
     void sendUpdateStrokes();
     void sendPlayData();
+    void keepOutOfWater();
+    void recordRestingSpot();
     PicturePtr framePicture(int shape, int frame);
 
     PlayingField &m_field;

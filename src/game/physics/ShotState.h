@@ -20,6 +20,8 @@ struct ShotState
     bool hitCup = false;      // lipped over or dropped in: the cup is ignored
     int myLastBallx = 0;      // the ball sprite's position before this step's move:
     int myLastBallY = 0;      //   where a collision puts the ball back
+    int myShotStartX = 0;     // the ball sprite's position when the shot began:
+    int myShotStartY = 0;     //   where a ball that would rest in water goes back to
     int LastAnimHit = -1;     // laser box last hit (kept for reference, never skipped)
     bool droppedInCup = false; // the ball dropped: it takes no further collision this shot
 

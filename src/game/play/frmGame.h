@@ -300,6 +300,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Where the ball stands: its sprite and its exact position. A replay or a
+    // movie export puts it back where it stood before.
+    struct BallSpot
+    {
+        int x = 0, y = 0;
+        double realX = 0, realY = 0;
+    };
+    BallSpot ballSpot() const;
+    void setBallSpot(const BallSpot &spot);
+    // The TV runs a remote golfer's shot (ShowNetworkShot): it ends where
+    // that golfer's ball rests instead of where this machine's ball stood.
+    bool m_replayingNetworkShot = false;
+
     void Layout();
     void _CreateControls();
     void refreshScoreCard();

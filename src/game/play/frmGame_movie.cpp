@@ -52,6 +52,8 @@ bool frmGame::_mnuSaveMovie_Action()
     const int bannerX = field.sScore ? field.sScore->X : 0;
     if (field.sScore)
         field.sScore->X = BannerAsideX;
+    // The export only shows the path: the ball goes back where it stands.
+    const BallSpot before = ballSpot();
     QImage frame(ReplayMovie::Width, ReplayMovie::Height, QImage::Format_RGB32);
 
     // The movie, its track and its compression; any stop skips the frames.
@@ -120,6 +122,7 @@ bool frmGame::_mnuSaveMovie_Action()
             written = holder->vt->appendFrame(frame);
             Module1::YieldToMusic();
         }
+        setBallSpot(before);
         field.SpriteSurface1.Present();
         // The movie becomes the chosen file only now; a movie without frames
         // is a movie too.

@@ -42,7 +42,9 @@ void frmGame::ShowNetworkShot(const QString &list)
     // A watching machine replays the received path, never a turbo shot of
     // its own golfer.
     TurboReplay = false;
+    m_replayingNetworkShot = true;
     cTVButton1->Push();
+    m_replayingNetworkShot = false;
 }
 
 // ---- Received lines ------------------------------------------------------------------------------

@@ -5,7 +5,9 @@
 // 10 ms. After a turbo shot it shows that shot straight on the TV's surface;
 // otherwise it shows every shot of the golfer on the hole as the TV's face.
 // Nothing is recorded, counted or sent meanwhile: doingReplay keeps the
-// field's collision handling out.
+// field's collision handling out. Afterwards the ball stands where it stood
+// before, so the next putt starts from there; only a remote golfer's shot
+// leaves it where that golfer's ball came to rest.
 #include "game/play/frmGame.h"
 
 #include "app/Module1.h"
@@ -34,6 +36,10 @@ void frmGame::cTVButton1_Click()
     const int bannerX = field.sScore ? field.sScore->X : 0;
     if (field.sScore)
         field.sScore->X = BannerAsideX;
+    // A replay only shows: the ball goes back to where it stands now, except
+    // in a remote golfer's shot, which ends where that golfer's ball rests.
+    const bool remoteShot = m_replayingNetworkShot;
+    const BallSpot before = ballSpot();
 
     TVReplayScreen tv;
     {
@@ -68,6 +74,12 @@ void frmGame::cTVButton1_Click()
         t = clock.microseconds();
         Module1::YieldToMusic();
     });
+    if (!remoteShot) {
+        setBallSpot(before);
+    } else if (const size_t pairs = list.size() / 2; pairs > 0) {
+        const int x = list[2 * pairs - 2], y = list[2 * pairs - 1];
+        setBallSpot({x, y, double(x), double(y)});
+    }
     field.SpriteSurface1.Present();
 
     if (!turboShot) {
@@ -80,6 +92,32 @@ void frmGame::cTVButton1_Click()
         field.sScore->X = bannerX;
     Timer5->setSingleShot(true);
     Timer5->start();
+}
+
+frmGame::BallSpot frmGame::ballSpot() const
+{
+    BallSpot spot;
+    if (field.sBall) {
+        spot.x = field.sBall->X;
+        spot.y = field.sBall->Y;
+    }
+    if (Module1::myBall) {
+        spot.realX = Module1::myBall->RealX;
+        spot.realY = Module1::myBall->RealY;
+    }
+    return spot;
+}
+
+void frmGame::setBallSpot(const BallSpot &spot)
+{
+    if (field.sBall) {
+        field.sBall->X = spot.x;
+        field.sBall->Y = spot.y;
+    }
+    if (Module1::myBall) {
+        Module1::myBall->RealX = spot.realX;
+        Module1::myBall->RealY = spot.realY;
+    }
 }
 
 void frmGame::Timer5_Action()

@@ -489,6 +489,8 @@ void PlayingField::Check4BallOffBoard()
         ball.X = 490;
     if (ball.Y > FieldHeight)
         ball.Y = 390;
+    if (onBallClamped)
+        onBallClamped();
 
     SpriteSurface1.Update();
     Timer1.start();

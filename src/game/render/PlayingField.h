@@ -126,7 +126,8 @@ public:
     // player's colour. Throws when there is no ball sprite or ball picture.
     void PlaceBall();
     // After each move of the ball: out of the field costs a stroke, shows the
-    // banner and puts the ball back just inside.
+    // banner and puts the ball back just inside (onBallClamped may then move
+    // it elsewhere, before the field is updated).
     void Check4BallOffBoard();
     void Timer1_Action();
     // Draws the current golfer pose into the golfer panel (through AniGolfer).
@@ -145,6 +146,7 @@ public:
     std::function<void(QPainter *)> AniGolfer;             // draws the golfer pose
     std::function<void(const PicturePtr &)> cubeFrontFace; // the cube view's front face
     std::function<void()> onOutOfBoundsStroke;             // after the out-of-bounds penalty stroke
+    std::function<void()> onBallClamped;                   // the ball was just put back inside the field
     std::function<void(int)> onPopupMenu2ListIndex;        // the selector's ListIndex was assigned
 
 private:

@@ -17,6 +17,10 @@ private slots:
     void pacedShotMatchesSteps();
     void outOfBounds_data();
     void outOfBounds();
+    void pathEndsWhereTheBallRests_data();
+    void pathEndsWhereTheBallRests();
+    void clampOntoWaterGoesBackToTheStart_data();
+    void clampOntoWaterGoesBackToTheStart();
     void cup_data();
     void cup();
     void shotIntoTheCup();
@@ -186,6 +190,116 @@ void TestBallMotion::outOfBounds()
     QCOMPARE(t.network.lines.size(), 1);
     QCOMPARE(readable(t.network.lines.at(0)), QStringLiteral("client:UpdateStrokes|<CR>"));
     QVERIFY(!t.motion->step());
+    // The shot's path ends where the ball rests, inside the field.
+    t.motion->endShot();
+    const std::vector<int> path {recordedX, recordedY, restX, restY};
+    QCOMPARE(t.motion->history.mHistory, path);
+    QCOMPARE(t.motion->history.mHoleHistory, path);
+}
+
+void TestBallMotion::pathEndsWhereTheBallRests_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<bool>("turbo");
+    QTest::addColumn<bool>("extraPosition");
+    // The ball from (100, 200) to the right, towards an obstacle at x 130.
+    QTest::newRow("friction") << "" << 1.0 << false << false;
+    QTest::newRow("friction, turbo") << "" << 0.5 << true << false;
+    QTest::newRow("put back by a wall, then stopped") << "wall" << 1.2 << false << true;
+    QTest::newRow("put back by a rock, then stopped") << "rock" << 0.8 << false << true;
+    QTest::newRow("still water") << "water" << 3.0 << false << true;
+    QTest::newRow("still water, turbo") << "water" << 5.95 << true << true;
+    QTest::newRow("animated water") << "animated water" << 3.0 << false << true;
+    QTest::newRow("out of bounds, turbo") << "edge" << 5.95 << true << true;
+}
+
+// Whatever put the ball where it rests after the last recorded step, the
+// path of the shot ends at that spot, in both lists and in the line the other
+// machines replay; a ball stopped by friction keeps its path as it was.
+void TestBallMotion::pathEndsWhereTheBallRests()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(double, speed);
+    QFETCH(bool, turbo);
+    QFETCH(bool, extraPosition);
+    PhysicsTable t;
+    Module1::isNetworkGame = true;
+    int startX = 100;
+    if (obstacle == QLatin1String("wall"))
+        t.addWall(130, 150, 130, 250);
+    else if (obstacle == QLatin1String("rock")) {
+        t.addRock(1, 130, 180, 30, 40);
+        startX = 112;
+    }
+    else if (obstacle == QLatin1String("water"))
+        t.addSand(5, 130, 180, 40, 40);
+    else if (obstacle == QLatin1String("animated water"))
+        t.addMisc(2, 130, 150);
+    else if (obstacle == QLatin1String("edge"))
+        startX = 470;
+    t.putt(startX, 200, speed, 0.0, turbo);
+    t.motion->beginShot();
+    int steps = 0;
+    while (t.motion->step())
+        ++steps;
+    QVERIFY(steps > 0);
+    const QPoint lastStep(t.motion->history.mHistory.at(size_t(2 * steps - 2)),
+                          t.motion->history.mHistory.at(size_t(2 * steps - 1)));
+    t.motion->endShot();
+
+    const QPoint rest(t.ballSprite().X, t.ballSprite().Y);
+    const std::vector<int> &path = t.motion->history.mHistory;
+    QCOMPARE(int(path.size()), 2 * steps + (extraPosition ? 2 : 0));
+    QCOMPARE(QPoint(path[path.size() - 2], path[path.size() - 1]), rest);
+    QCOMPARE(lastStep != rest, extraPosition);
+    QCOMPARE(t.motion->history.mHoleHistory, path);
+    const QString line = readable(t.network.lines.last());
+    QVERIFY2(line.endsWith(QStringLiteral(",%1,%2,|<CR>").arg(rest.x()).arg(rest.y())), qPrintable(line));
+    QVERIFY(rest.x() >= 0 && rest.x() <= 500);
+}
+
+void TestBallMotion::clampOntoWaterGoesBackToTheStart_data()
+{
+    QTest::addColumn<QString>("water");
+    QTest::addColumn<int>("waterX");
+    QTest::addColumn<bool>("backToStart");
+    // A strip of water four pixels deep along the top edge; the ball comes
+    // from below and leaves the field in one turbo step without touching it.
+    QTest::newRow("still water on the clamped spot") << "still" << 180 << true;
+    QTest::newRow("animated water on the clamped spot") << "animated" << 180 << true;
+    QTest::newRow("still water beside the clamped spot") << "still" << 240 << false;
+}
+
+// Put back inside the field onto water, no putt could get the ball out
+// again: it goes back to where the shot began instead, for the same single
+// penalty, and the path ends there.
+void TestBallMotion::clampOntoWaterGoesBackToTheStart()
+{
+    QFETCH(QString, water);
+    QFETCH(int, waterX);
+    QFETCH(bool, backToStart);
+    PhysicsTable t;
+    if (water == QLatin1String("still"))
+        t.addSand(5, waterX, 0, 60, 4);
+    else
+        t.addMisc(2, waterX, -96); // only its bottom four rows lie on the field
+    t.putt(200, 10, 5.95, Bounce::Pi * 1.5, true);
+    t.run();
+    QCOMPARE(t.strokes(), 1);
+    QCOMPARE(t.sounds(), QStringList {QStringLiteral("OutOfBounds")});
+    const QPoint rest(t.ballSprite().X, t.ballSprite().Y);
+    QCOMPARE(rest.y(), backToStart ? 10 : 0);
+    if (backToStart)
+        QCOMPARE(rest.x(), 200);
+    const std::vector<int> &path = t.motion->history.mHistory;
+    QCOMPARE(QPoint(path[path.size() - 2], path[path.size() - 1]), rest);
+
+    // The next putt from there leaves it, without a penalty.
+    t.putt(rest.x(), rest.y(), 1.0, Bounce::Pi / 2);
+    t.run();
+    QCOMPARE(t.strokes(), 1);
+    QVERIFY(t.ballSprite().Y > rest.y() + 10);
 }
 
 void TestBallMotion::cup_data()

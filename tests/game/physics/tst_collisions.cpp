@@ -26,6 +26,7 @@ private slots:
     void kicker();
     void gopher();
     void pipes();
+    void pipeExitInWater();
     void animatedWater();
     void laserPost();
     void laserBox();
@@ -329,8 +330,13 @@ void TestCollisions::shotIntoWater()
     t.run();
     QCOMPARE(t.strokes(), 1);
     QVERIFY(t.ball().Speed <= -1.0); // -1, less the friction of the step that ended the loop
+    // The path ends with the step into the water and then the spot the ball
+    // was put back to, where it rests.
     const auto &path = t.motion->history.mHistory;
-    QCOMPARE(t.ballSprite().X, path.at(path.size() - 4));
+    QVERIFY(path.at(path.size() - 4) + 10 > 200);
+    QCOMPARE(t.ballSprite().X, path.at(path.size() - 2));
+    QCOMPARE(t.ballSprite().Y, path.at(path.size() - 1));
+    QCOMPARE(t.motion->history.mHoleHistory, path);
     QCOMPARE(t.ball().RealX, double(t.ballSprite().X));
     QVERIFY(t.ballSprite().X + 10 < 200 + 3);
     QCOMPARE(t.sounds(), QStringList {QStringLiteral("drip")});
@@ -523,6 +529,25 @@ void TestCollisions::pipes()
     QCOMPARE(t.sounds().count(QStringLiteral("InCup")), 200);
 }
 
+void TestCollisions::pipeExitInWater()
+{
+    // A pipe lets the ball out in a pond: the first step from there meets the
+    // water, and the spot it would be put back to is in the water too. No
+    // putt could get it out from there: it goes back to where it was putted.
+    PhysicsTable t;
+    t.addMisc(5, 100, 100);
+    t.addMisc(6, 300, 100);
+    t.addSand(5, 290, 90, 50, 50);
+    t.putt(60, 110, 3.0, 0.0);
+    t.run();
+    QCOMPARE(t.sounds(), (QStringList {QStringLiteral("InCup"), QStringLiteral("drip")}));
+    QCOMPARE(t.strokes(), 1);
+    QCOMPARE(QPoint(t.ballSprite().X, t.ballSprite().Y), QPoint(60, 110));
+    QCOMPARE(QPointF(t.ball().RealX, t.ball().RealY), QPointF(60, 110));
+    const auto &path = t.motion->history.mHistory;
+    QCOMPARE(QPoint(path[path.size() - 2], path[path.size() - 1]), QPoint(60, 110));
+}
+
 void TestCollisions::animatedWater()
 {
     PhysicsTable t;
@@ -537,6 +562,10 @@ void TestCollisions::animatedWater()
     QVERIFY(!t.shot().hitSand);
     QCOMPARE(t.sounds(), QStringList {QStringLiteral("drip")});
     QVERIFY(t.field->sOOB->attached());
+    // Put back beside the water, where the path ends.
+    const auto &path = t.motion->history.mHistory;
+    QVERIFY(t.ballSprite().X + 10 <= 200);
+    QCOMPARE(QPoint(path[path.size() - 2], path[path.size() - 1]), QPoint(t.ballSprite().X, t.ballSprite().Y));
 }
 
 void TestCollisions::laserPost()

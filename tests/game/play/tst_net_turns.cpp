@@ -195,11 +195,17 @@ private slots:
         QCOMPARE(QList<int>(w->mHoleHistory.begin(), w->mHoleHistory.end()), history);
         QVERIFY(!w->doingReplay);
         // The ball ran the received path, not this machine's last shot.
+        // It ends where the shooter's ball rests, its exact position too.
         const QPoint after(w->field.sBall->X, w->field.sBall->Y);
-        if (history.isEmpty())
+        if (history.isEmpty()) {
             QCOMPARE(after, before);
-        else
+        } else {
             QCOMPARE(after, QPoint(history[history.size() - 2], history.last()));
+            QCOMPARE(QPointF(Module1::myBall->RealX, Module1::myBall->RealY), QPointF(after));
+        }
+        // A replay this machine starts itself leaves the ball there.
+        w->cTVButton1_Click();
+        QCOMPARE(QPoint(w->field.sBall->X, w->field.sBall->Y), after);
     }
 
     void theAddressPoseIsDrawnOnce()

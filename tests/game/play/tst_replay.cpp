@@ -151,7 +151,7 @@ private slots:
     }
     // Exactly the whole pairs of the offered path are shown, in order, with
     // the banner aside and collisions ignored; after it everything is as
-    // before but the ball, which stays at the last position.
+    // before, the ball included: it stands where it stood, to the fraction.
     void replayWalksWholePairs()
     {
         QFETCH(bool, turbo);
@@ -162,6 +162,8 @@ private slots:
         QVERIFY(w->field.sScore && w->field.sBall);
         w->field.sScore->X = 123;
         const QPoint start(w->field.sBall->X, w->field.sBall->Y);
+        Module1::myBall->RealX = start.x() + 0.25;
+        Module1::myBall->RealY = start.y() + 0.75;
 
         // The path also passes over the cup: nothing may come of it.
         std::vector<int> list(path.begin(), path.end());
@@ -198,7 +200,10 @@ private slots:
             // a turbo shot never uses it.
             QCOMPARE(shown[i].tvFace, !turbo && i > 0);
         }
-        QCOMPARE(QPoint(w->field.sBall->X, w->field.sBall->Y), positions.isEmpty() ? start : positions.last());
+        QCOMPARE(QPoint(w->field.sBall->X, w->field.sBall->Y), start);
+        QCOMPARE(QPointF(Module1::myBall->RealX, Module1::myBall->RealY), QPointF(start) + QPointF(0.25, 0.75));
+        QCOMPARE(w->field.SpriteSurface1.lastFrame().pixel(start.x() + 5, start.y() + 5),
+                 w->field.sBall->Image->pixel(5, 5));
 
         QVERIFY(!w->doingReplay);
         QCOMPARE(w->field.sScore->X, 123);

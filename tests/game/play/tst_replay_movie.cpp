@@ -170,6 +170,8 @@ private slots:
         if (loneNumber)
             path.push_back(77);
         finishedHole(path);
+        const QPoint ballAt(w->field.sBall->X, w->field.sBall->Y);
+        Module1::myBall->RealX = ballAt.x() + 0.5;
         Module1::gPlayers[1]->Name = QStringLiteral("../Ann");
         const QString file = folder + QStringLiteral("/my replay.mov");
         if (replaceExisting) {
@@ -198,9 +200,10 @@ private slots:
             QCOMPARE(movie.height, 400);
             QCOMPARE(movie.frameRate, 40.0);
             QCOMPARE(movie.seconds, positions / 40.0);
-            QCOMPARE(QPoint(w->field.sBall->X, w->field.sBall->Y),
-                     QPoint(path[size_t(2 * positions - 2)], path[size_t(2 * positions - 1)]));
         }
+        // The ball is back where it stood before the export.
+        QCOMPARE(QPoint(w->field.sBall->X, w->field.sBall->Y), ballAt);
+        QCOMPARE(Module1::myBall->RealX, ballAt.x() + 0.5);
         verifyClosingStep();
         QCOMPARE(w->mHoleHistory, path);
     }
