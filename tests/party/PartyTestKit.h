@@ -5,6 +5,7 @@
 #include "hub/App.h"
 #include "app/Module1.h"
 #include "ui/WindowRegistry.h"
+#include "WindowCatalog.h"
 #include "app/iniClass.h"
 #include "course/CourseDocument.h"
 #include "party/frmNetwork.h"
@@ -37,7 +38,7 @@ struct Home
             App::Initialize();
         else
             Module1::myINI = std::make_shared<iniClass>(iniPath);
-        WindowRegistry::registerAll();
+        WindowCatalog::registerAll();
         // Hosting and joining here only change the party window: no socket
         // is opened and no address is tried.
         frmNetwork::UseSockets = false;
