@@ -2,6 +2,8 @@
 // the windows open by name, registered under its WindowNames constant, and the
 // designer's hole canvas installed into the designer window. Only this file
 // (beside main.cpp) includes windows of every module.
+#include "WindowCatalog.h"
+
 #include "ui/WindowRegistry.h"
 
 #include "designer/canvas/DesignerCanvas.h"
@@ -15,7 +17,7 @@
 #include "windows/frmPlayHelp.h"
 #include "windows/frmPrefs.h"
 
-namespace WindowRegistry {
+namespace WindowCatalog {
 
 namespace {
 template <class T>
@@ -34,6 +36,7 @@ void registerAll()
     if (done)
         return;
     done = true;
+    using WindowRegistry::add;
     add(WindowNames::Hub, showWindow<frmQuillmere>);
     add(WindowNames::Prefs, showWindow<frmPrefs>);
     add(WindowNames::PlayHelp, showWindow<frmPlayHelp>);

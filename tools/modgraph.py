@@ -6,7 +6,10 @@ top-level file of src/ (main). It reads the `#include "..."` lines.
 Usage: modgraph.py [SRC] [--quiet] [--layout README.md]
 With --layout, the modules are also checked against the Layout section of that file, which
 lists them bottom-up, one `src/<module>/` entry a line (a `src/<file>` entry stands for main):
-a module may include only modules listed above it, and every module must be listed.
+a module may include only modules listed above it, and every module must be listed. The modules
+that SRC/CMakeLists.txt declares (`vira_module(<module> USES ... PRIVATE_USES ...)`, the uses the
+build links each module against and checks its calls with) are checked against the same order:
+every declared module listed, every use listed above its user.
 Exit 1 on a cycle between modules or on any fault against the layout. Run from the project root."""
 import os, re, sys, itertools
 args = [a for a in sys.argv[1:]]
@@ -91,6 +94,21 @@ def read_layout(path):
             order.append(name)
     return order
 
+def read_declarations(path):
+    """The modules of vira_module(...) calls and the modules each one uses."""
+    text = re.sub(r'#[^\n]*', '', open(path, encoding='utf-8').read())
+    declared = {}
+    for call in re.finditer(r'^\s*vira_module\(([^)]*)\)', text, re.M):
+        words = call.group(1).split()
+        uses, key = [], None
+        for w in words[1:]:
+            if w in ('USES', 'PRIVATE_USES', 'QT', 'PRIVATE_LIBS'):
+                key = w
+            elif key in ('USES', 'PRIVATE_USES'):
+                uses.append(w)
+        declared[words[0]] = uses
+    return declared
+
 faults = 0
 if layout_file:
     order = read_layout(layout_file)
@@ -110,6 +128,17 @@ if layout_file:
         for b in sorted(edges[a]):
             if a in rank and b in rank and rank[b] >= rank[a]:
                 print('layout: %s -> %s points up (%s)' % (a, b, ', '.join(sorted(set(edges[a][b]))[:3])))
+                faults += 1
+    cmake = os.path.join(src, 'CMakeLists.txt')
+    declared = read_declarations(cmake) if os.path.exists(cmake) else {}
+    for m, uses in sorted(declared.items()):
+        if m not in rank:
+            print('layout: %s declares module %s, which %s does not list' % (cmake, m, layout_file))
+            faults += 1
+            continue
+        for u in uses:
+            if u in rank and rank[u] >= rank[m]:
+                print('layout: %s declares %s uses %s, which points up' % (cmake, m, u))
                 faults += 1
     print('layout faults: %d' % faults)
 sys.exit(1 if sccs or faults else 0)

@@ -19,7 +19,6 @@ void add(const QString &name, std::function<void()> show)
 
 bool show(const QString &name)
 {
-    registerAll();
     auto it = registry().constFind(name);
     if (it == registry().constEnd())
         return false;
@@ -29,7 +28,6 @@ bool show(const QString &name)
 
 bool has(const QString &name)
 {
-    registerAll();
     return registry().contains(name);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Screens reached by name, so that the hub, the menus and any window can open
 // a window of a module above or beside its own without including it. The
-// composition root (src/WindowCatalog.cpp) registers every screen.
+// composition root (src/WindowCatalog.cpp) registers every screen before the
+// first one is asked for; until then `show` and `has` find nothing.
 #include <QString>
 #include <functional>
 
@@ -24,6 +25,4 @@ void add(const QString &name, std::function<void()> show);
 // Shows the named window; false when no such window is registered.
 bool show(const QString &name);
 bool has(const QString &name);
-// Registers every screen of the game (WindowCatalog.cpp); idempotent.
-void registerAll();
 }

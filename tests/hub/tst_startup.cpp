@@ -2,6 +2,7 @@
 #include "ui/Menus.h"
 #include "app/Module1.h"
 #include "ui/WindowRegistry.h"
+#include "WindowCatalog.h"
 #include "app/cMusicThread.h"
 #include "hub/frmQuillmere.h"
 #include "app/iniClass.h"
@@ -378,7 +379,7 @@ private slots:
         App::Event_Open();
         QPointer<frmQuillmere> hub = frmQuillmere::existing();
         QStringList shown;
-        WindowRegistry::has("frmPlayers"); // the catalog first, then our stand-ins
+        WindowCatalog::registerAll(); // the catalog first, then our stand-ins
         for (const char *name : {"frmPlayHelp", "frmAbout", "frmPrefs"})
             WindowRegistry::add(name, [&shown, name] { shown << name; });
         WindowRegistry::add("frmManageCourses", [] {});

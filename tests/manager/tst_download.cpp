@@ -4,6 +4,7 @@
 #include "app/Module1.h"
 #include "app/iniClass.h"
 #include "ui/WindowRegistry.h"
+#include "WindowCatalog.h"
 #include "course/CourseDocument.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
@@ -183,7 +184,7 @@ private slots:
     {
         // Straight to the test's own server, whatever the environment says.
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        WindowRegistry::registerAll();
+        WindowCatalog::registerAll();
         WindowRegistry::add(QStringLiteral("frmManageCourses"), [this] { m_shown << QStringLiteral("frmManageCourses"); });
     }
 

@@ -3,6 +3,7 @@
 #include "ui/Menus.h"
 #include "app/Module1.h"
 #include "ui/WindowRegistry.h"
+#include "WindowCatalog.h"
 #include "app/iniClass.h"
 #include "course/CourseDocument.h"
 #include "designer/window/DesignerTextField.h"
@@ -93,7 +94,7 @@ class TestManager : public QObject
 private slots:
     void initTestCase()
     {
-        WindowRegistry::registerAll();
+        WindowCatalog::registerAll();
         for (const char *name : {"frmQuillmere", "frmDownload"}) {
             const QString n = QString::fromLatin1(name);
             WindowRegistry::add(n, [this, n] { m_shown << n; });

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "media/MovieWriter.h"
 #include "support/MovieReadBack.h"
+#include "support/RunTreeMovie.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

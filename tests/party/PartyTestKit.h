@@ -5,6 +5,7 @@
 #include "hub/App.h"
 #include "app/Module1.h"
 #include "ui/WindowRegistry.h"
+#include "WindowCatalog.h"
 #include "app/iniClass.h"
 #include "course/CourseDocument.h"
 #include "net/NetProtocol.h"
@@ -41,7 +42,7 @@ struct Home
             App::Initialize();
         else
             Module1::myINI = std::make_shared<iniClass>(iniPath);
-        WindowRegistry::registerAll();
+        WindowCatalog::registerAll();
         // Hosting and joining here only change the party window: no socket
         // is opened and no address is tried.
         frmNetwork::UseSockets = false;

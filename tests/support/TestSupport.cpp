@@ -1,7 +1,5 @@
 #include "support/TestSupport.h"
 
-#include "media/MovieWriter.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -58,9 +56,4 @@ bool closeFromWindowManager(QWidget *window)
     // clear the spontaneous mark.
     static_cast<QObject *>(window)->event(&close);
     return close.isAccepted();
-}
-
-void useRunTreeMovieLibrary()
-{
-    MovieWriter::setLibraryPath(QStringLiteral(VIRA_RUN_BIN_DIR "/" VIRA_MOVIE_LIBRARY));
 }

@@ -34,7 +34,3 @@ QString fixturePath(const QString &name);
 // Alt+F4, a taskbar); true when the window took the close.
 bool closeFromWindowManager(QWidget *window);
 QString readFixture(const QString &name);
-
-// Movie tests use the movie library of the built run tree (the test programs
-// do not sit beside it).
-void useRunTreeMovieLibrary();

@@ -1,5 +1,6 @@
 #include "ui/Menus.h"
 #include "ui/WindowRegistry.h"
+#include "WindowCatalog.h"
 #include "app/Module1.h"
 #include "app/iniClass.h"
 #include "media/Audio.h"
@@ -71,6 +72,9 @@ class TestPrefsHelpAbout : public QObject
 {
     Q_OBJECT
 private slots:
+    // The windows by name, as the game registers them at start.
+    void initTestCase() { WindowCatalog::registerAll(); }
+
     void init()
     {
         m_folders = std::make_unique<TempFolders>();

@@ -66,8 +66,7 @@ frmDesign::frmDesign()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(WindowNames::Design);
-    // The canvas code installs its factory while the screens are registered.
-    WindowRegistry::registerAll();
+    // The canvas factory installed by the composition root, or the plain fallback.
     m_canvas = makeDesignerCanvasHooks(*this);
     Layout();
     CreateControls();

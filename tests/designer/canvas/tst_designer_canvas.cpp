@@ -7,6 +7,7 @@
 #include "ui/Menus.h"
 #include "app/Module1.h"
 #include "ui/WindowRegistry.h"
+#include "WindowCatalog.h"
 #include "course/CourseDocument.h"
 #include "designer/canvas/DesignerCanvas.h"
 #include "designer/canvas/frmAddaWall.h"
@@ -132,7 +133,7 @@ private slots:
         courses = kit->dir.path() + QStringLiteral("/Documents/Quillmere Rira-Vira/Courses");
         Module1::Use3DCubeEffect = false;
         Module1::openedGameForm = false;
-        WindowRegistry::registerAll();
+        WindowCatalog::registerAll();
     }
 
     void init()

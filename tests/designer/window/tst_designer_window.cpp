@@ -4,6 +4,7 @@
 #include "ui/Menus.h"
 #include "app/Module1.h"
 #include "ui/WindowRegistry.h"
+#include "WindowCatalog.h"
 #include "assets/Assets.h"
 #include "course/CourseDocument.h"
 #include "designer/window/DesignerCanvasSlot.h"
@@ -132,7 +133,7 @@ class TestDesignerWindow : public QObject
 private slots:
     void initTestCase()
     {
-        WindowRegistry::registerAll();
+        WindowCatalog::registerAll();
         for (const char *name : {"frmQuillmere", "frmManageCourses", "frmDesignHelp", "frmAbout"}) {
             const QString n = QString::fromLatin1(name);
             WindowRegistry::add(n, [this, n] { m_shown << n; });

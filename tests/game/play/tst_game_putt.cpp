@@ -5,9 +5,11 @@
 
 #include "ui/Menus.h"
 #include "ui/WindowRegistry.h"
+#include "WindowCatalog.h"
 #include "game/play/cPictureButton.h"
 #include "media/MovieWriter.h"
 #include "views/SpriteView.h"
+#include "support/RunTreeMovie.h"
 #include "support/ScriptedRandom.h"
 
 #include <QAction>
@@ -547,7 +549,7 @@ private slots:
     {
         // The hub, by name.
         bool hubShown = false;
-        WindowRegistry::registerAll();
+        WindowCatalog::registerAll();
         WindowRegistry::add(QStringLiteral("frmQuillmere"), [&] { hubShown = true; });
         w->show();
         kit->dialogs.answers = {DialogButton::Cancel};

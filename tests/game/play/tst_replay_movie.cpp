@@ -9,6 +9,7 @@
 #include "game/play/frmQT.h"
 #include "media/MovieWriter.h"
 #include "support/MovieReadBack.h"
+#include "support/RunTreeMovie.h"
 
 #include <QAction>
 #include <QDir>
