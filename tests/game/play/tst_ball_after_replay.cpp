@@ -8,6 +8,7 @@
 
 #include "game/play/cPictureButton.h"
 #include "media/MovieWriter.h"
+#include "support/RunTreeMovie.h"
 
 #include <QDir>
 #include <QPainter>
