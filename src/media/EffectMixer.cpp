@@ -98,6 +98,8 @@ Frames decodeWave(const QByteArray &file, QString *error)
     // Linear interpolation to the mixer's rate; mono goes to both sides.
     const double step = double(rate) / SampleRate;
     const qsizetype outFrames = std::max<qsizetype>(1, qsizetype(double(inFrames) / step));
+    if (outFrames > qsizetype(MaxSeconds) * SampleRate)
+        return fail(error, QStringLiteral("longer than %1 s: no sound effect").arg(MaxSeconds));
     Frames out(size_t(outFrames) * Channels);
     for (qsizetype i = 0; i < outFrames; ++i) {
         const double at = double(i) * step;

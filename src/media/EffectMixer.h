@@ -22,9 +22,13 @@ constexpr int BytesPerFrame = Channels * 2;
 // Interleaved stereo 16-bit frames at SampleRate.
 using Frames = std::vector<std::int16_t>;
 
+// The longest sound an effect may be (anything longer is no effect file).
+constexpr int MaxSeconds = 60;
+
 // A RIFF/WAVE file (PCM 8, 16, 24 or 32 bit, or 32-bit float; any rate; mono,
 // stereo or more channels, of which the first two are kept) converted to the
-// mixer's format. Empty with an error text for anything else.
+// mixer's format. Empty with an error text for anything else, or for more
+// than MaxSeconds of sound.
 Frames decodeWave(const QByteArray &file, QString *error = nullptr);
 }
 

@@ -126,6 +126,8 @@ private slots:
         noData.replace("data", "junk");
         QTest::newRow("no data chunk") << noData;
         QTest::newRow("empty data") << wave(1, 1, 44100, 16, QByteArray());
+        QTest::newRow("longer than a minute")
+            << wave(1, 1, 1000, 8, QByteArray(1000 * (EffectPcm::MaxSeconds + 1), '\x80'));
     }
     void refused()
     {
