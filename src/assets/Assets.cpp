@@ -284,6 +284,14 @@ VIRA_PICTURE_ITEMS(VIRA_PICTURE_ACCESSOR)
 VIRA_SOUND_ITEMS(VIRA_SOUND_ACCESSOR)
 VIRA_TEXT_ITEMS(VIRA_TEXT_ACCESSOR)
 
+void loadSounds()
+{
+    for (SoundItem *item : allSounds) {
+        if (const SoundPtr sound = loadSound(*item))
+            AudioOutput::instance().loadEffect(sound->path());
+    }
+}
+
 PicturePtr pictureByName(const QString &name)
 {
     PictureItem *item = findByName(allPictures, name);

@@ -176,6 +176,9 @@ SoundPtr kicker();
 SoundPtr drip();
 SoundPtr spinner();
 SoundPtr gophersnd();
+// Hands every sound effect of the catalog to the audio output to decode now,
+// so that no play waits for its file; start-up calls it.
+void loadSounds();
 
 // ---- Built-in course texts --------------------------------------------------
 QString democourse();    // the standard course

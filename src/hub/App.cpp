@@ -341,6 +341,8 @@ void App::Initialize()
     SoundVolume = readNumber("SoundVolume", 100);      // kept as stored; clamped when applied
     BackgroundVolume = readNumber("BackgroundVolume", 70);
     Use3DCubeEffect = readSwitch("Use3DCube");
+
+    Assets::loadSounds();
 }
 
 PicturePtr App::GetRockEgg()

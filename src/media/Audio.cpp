@@ -1,56 +1,158 @@
 #include "media/Audio.h"
 
+#include "media/EffectMixer.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
 #include <QAudioOutput>
+#include <QAudioSink>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMetaObject>
-#include <QSoundEffect>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
-#include <map>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
 
 namespace {
 
-// Effects play on a thread of their own, so that they are heard while a long
-// loop (the ball in motion) holds the main event loop.
-class EffectWorker : public QObject
+// With VIRA_SOUND_LOG set to a file name, every effect asked for is written
+// there with the CLOCK_MONOTONIC time of the request, so that a bench can
+// compare it with a recording of the output.
+void logEffect(const QString &path, int volume)
+{
+    static std::mutex mutex;
+    static FILE *log = [] {
+        const QByteArray name = qgetenv("VIRA_SOUND_LOG");
+        return name.isEmpty() ? nullptr : std::fopen(name.constData(), "a");
+    }();
+    if (!log)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::lock_guard lock(mutex);
+    std::fprintf(log, "%lld.%09ld\t%d\t%s\n", static_cast<long long>(now.tv_sec), now.tv_nsec, volume,
+                 path.section(u'/', -1).toUtf8().constData());
+    std::fflush(log);
+}
+
+// Effects are decoded once (at start-up, see loadEffect) and mixed into one
+// output stream that stays open for the whole run. A thread of its own keeps
+// the sound server's buffer topped up with the mix every few milliseconds, so
+// effects are heard while a long loop (the ball in motion) holds the main
+// event loop; a play only hands the sound to the mixer, and the next top-up
+// carries it. (The sink's own pull mode moves whole 20 ms blocks only, which
+// with a buffer this short never fills PulseAudio's pre-buffer, and with a
+// longer one comes too late.)
+class EffectOutput : public QObject
 {
 public:
-    void play(const QString &path, int volume)
+    explicit EffectOutput(EffectMixer &mixer) : m_mixer(mixer)
     {
-        auto &effect = m_effects[path];
-        if (!effect) {
-            effect = std::make_unique<QSoundEffect>();
-            effect->setSource(QUrl::fromLocalFile(path));
-        }
-        effect->setVolume(volume / 100.0);
-        effect->play();
+        // Children move to the effects thread with their owner.
+        m_feed.setParent(this);
+        m_retry.setParent(this);
+        m_feed.setTimerType(Qt::PreciseTimer);
+        m_retry.setSingleShot(true);
+        QObject::connect(&m_feed, &QTimer::timeout, this, [this] { feed(); });
+        QObject::connect(&m_retry, &QTimer::timeout, this, [this] { start(); });
     }
-    void clear() { m_effects.clear(); }
+
+    // On the effects thread: opens the output; after a failure (no sound
+    // server yet, or it went away) it tries again a little later.
+    void start()
+    {
+        stop();
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) {
+            retryLater();
+            return;
+        }
+        QAudioFormat format;
+        format.setSampleRate(EffectPcm::SampleRate);
+        format.setChannelCount(EffectPcm::Channels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        m_sink = std::make_unique<QAudioSink>(device, format);
+        m_sink->setBufferSize(BufferMs * EffectPcm::SampleRate / 1000 * EffectPcm::BytesPerFrame);
+        m_device = m_sink->start();
+        if (!m_device) {
+            stop();
+            retryLater();
+            return;
+        }
+        feed();
+        m_feed.start(FeedMs);
+    }
+    void stop()
+    {
+        m_feed.stop();
+        m_retry.stop();
+        m_device = nullptr;
+        m_sink.reset();
+    }
+
 private:
-    std::map<QString, std::unique_ptr<QSoundEffect>> m_effects;
+    // What the sound server holds ahead of the mix, and how often it is
+    // topped up: a new effect is heard after about the sum of the two.
+    static constexpr int BufferMs = 30;
+    static constexpr int FeedMs = 5;
+
+    void feed()
+    {
+        if (m_sink->state() == QAudio::StoppedState && m_sink->error() != QAudio::NoError) {
+            stop(); // the server went away: open a new stream once it is back
+            retryLater();
+            return;
+        }
+        qint64 free = m_sink->bytesFree();
+        free -= free % EffectPcm::BytesPerFrame;
+        if (free <= 0)
+            return;
+        m_block.resize(free);
+        m_mixer.mix(m_block.data(), free);
+        m_device->write(m_block.constData(), free);
+    }
+    void retryLater()
+    {
+        if (!m_retry.isActive())
+            m_retry.start(2000);
+    }
+
+    EffectMixer &m_mixer;
+    std::unique_ptr<QAudioSink> m_sink;
+    QIODevice *m_device = nullptr; // the sink's, while it is open
+    QTimer m_feed;
+    QTimer m_retry;
+    QByteArray m_block;
 };
 
 class QtAudio : public AudioOutput
 {
 public:
-    QtAudio()
+    QtAudio() : m_effects(m_mixer)
     {
         m_thread.setObjectName(QStringLiteral("sound effects"));
-        m_worker.moveToThread(&m_thread);
-        m_thread.start();
+        m_effects.moveToThread(&m_thread);
+        // Ahead of the game's own work where the system allows it: a late
+        // top-up is a late or broken sound.
+        m_thread.start(QThread::TimeCriticalPriority);
+        QMetaObject::invokeMethod(&m_effects, [this] { m_effects.start(); }, Qt::QueuedConnection);
         if (QCoreApplication::instance()) {
             QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [this] { shutdown(); });
         }
     }
     ~QtAudio() override { shutdown(); }
 
+    bool loadEffect(const QString &path) override { return m_mixer.load(path); }
+
     void playEffect(const QString &path, int volume) override
     {
-        if (!QFile::exists(path))
-            return;
-        QMetaObject::invokeMethod(&m_worker, [this, path, volume] { m_worker.play(path, volume); }, Qt::QueuedConnection);
+        logEffect(path, volume);
+        m_mixer.play(path, volume);
     }
 
     void playMusic(const QString &path, int volume) override
@@ -89,7 +191,7 @@ private:
     void shutdown()
     {
         if (m_thread.isRunning()) {
-            QMetaObject::invokeMethod(&m_worker, [this] { m_worker.clear(); }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(&m_effects, [this] { m_effects.stop(); }, Qt::BlockingQueuedConnection);
             m_thread.quit();
             m_thread.wait();
         }
@@ -97,8 +199,9 @@ private:
         m_output.reset();
     }
 
+    EffectMixer m_mixer;
     QThread m_thread;
-    EffectWorker m_worker;
+    EffectOutput m_effects;
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<QMediaPlayer> m_player;
 };
@@ -106,6 +209,7 @@ private:
 class SilentAudio : public AudioOutput
 {
 public:
+    bool loadEffect(const QString &) override { return false; }
     void playEffect(const QString &, int) override {}
     void playMusic(const QString &, int) override {}
     void stopMusic() override {}

@@ -9,6 +9,9 @@ class AudioOutput
 {
 public:
     virtual ~AudioOutput() = default;
+    // Decodes an effect's file ahead of its first play (start-up does this for
+    // every effect of the catalog); false when it cannot be played.
+    virtual bool loadEffect(const QString &path) = 0;
     virtual void playEffect(const QString &path, int volume) = 0; // volume 0-100
     virtual void playMusic(const QString &path, int volume) = 0;  // loops; replaces any music
     virtual void stopMusic() = 0;
@@ -24,12 +27,14 @@ class RecordingAudio : public AudioOutput
 public:
     RecordingAudio() { AudioOutput::setInstance(this); }
     ~RecordingAudio() override { AudioOutput::setInstance(nullptr); }
+    bool loadEffect(const QString &path) override { loadedEffects << path; return true; }
     void playEffect(const QString &path, int volume) override { effects << path; lastEffectVolume = volume; }
     void playMusic(const QString &path, int volume) override { music << path; musicPlaying = path; musicVolume = volume; }
     void stopMusic() override { ++stops; musicPlaying.clear(); }
     void setMusicVolume(int volume) override { musicVolume = volume; }
 
     QStringList effects;
+    QStringList loadedEffects;
     QStringList music;
     QString musicPlaying;
     int musicVolume = -1;

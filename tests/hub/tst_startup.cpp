@@ -8,6 +8,7 @@
 #include "app/iniClass.h"
 #include "assets/Assets.h"
 #include "media/Audio.h"
+#include "media/EffectMixer.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
 #include "support/TestSupport.h"
@@ -64,6 +65,19 @@ QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// The recording output that also decodes each effect it is handed, as the
+// real one does.
+class DecodingAudio : public RecordingAudio
+{
+public:
+    bool loadEffect(const QString &path) override
+    {
+        RecordingAudio::loadEffect(path);
+        return mixer.load(path);
+    }
+    EffectMixer mixer;
+};
 
 void closeHub()
 {
@@ -279,6 +293,27 @@ private slots:
         QCOMPARE(Assets::Numbers()->transparent(), 0);
         QCOMPARE(Module1::pStone[1]->transparent(), 1);
         QVERIFY(Module1::pStone[1] != Assets::rock3()); // a picture of its own
+    }
+
+    // Start-up decodes every effect of the catalog: no play waits for a file.
+    void effectsDecodedAtStartUp()
+    {
+        audio.reset();
+        DecodingAudio decoding;
+        QStringList files;
+        for (const Assets::CatalogEntry &entry : Assets::catalog()) {
+            if (entry.kind != Assets::Kind::Sound)
+                continue;
+            files << temp->folders.resources + '/' + entry.fileName;
+            QVERIFY(QFile::copy(QStringLiteral(VIRA_RUN_RESOURCES_DIR) + '/' + entry.fileName, files.last()));
+        }
+        QCOMPARE(files.size(), 14);
+        App::Initialize();
+        for (const QString &file : files) {
+            QVERIFY2(decoding.loadedEffects.contains(file), qPrintable(file));
+            QVERIFY2(decoding.mixer.frameCount(file) > EffectPcm::SampleRate / 100, qPrintable(file));
+        }
+        QVERIFY(decoding.effects.isEmpty()); // decoded, not played
     }
 
     void missingPictures()
