@@ -367,6 +367,7 @@ class Run:
             self.putt(window, 250, 220, dx, dy)
             putts += 1
             time.sleep(6)
+            self.close_messages()
             self.click(window, 250, 220)  # passes the turn on once the ball lies still
             time.sleep(1.5)
             if a.minutes <= 0 and putts >= len(drags):
@@ -396,6 +397,13 @@ class Run:
         self.reader.join(10)
         with open(os.path.join(self.dir, 'putts'), 'w') as f:
             f.write(f'{putts}\n')
+
+    def close_messages(self):
+        """Answers any message box (\"Too many strokes!\" and the like), which
+        would otherwise hold up the putts of a long run."""
+        for box in self.sh('xdotool', 'search', '--onlyvisible', '--name', '^Quillmere Rira-Vira$').split():
+            self.sh('xdotool', 'windowactivate', '--sync', box, 'key', 'Return')
+            time.sleep(0.5)
 
     def record(self):
         """Copies the recording to record.raw and the arrival time of every
