@@ -3,6 +3,7 @@
 #include "ui/Menus.h"
 #include "app/cMusicThread.h"
 #include "app/iniClass.h"
+#include "media/Audio.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Services.h"
@@ -76,6 +77,7 @@ void ToggleSoundsUsage()
         myINI->SetPreference(QStringLiteral("Options"), QStringLiteral("UseSounds"),
                              on ? QStringLiteral("1") : QStringLiteral("0"));
     UseSounds = on;
+    AudioOutput::instance().setEffectsOn(on);
 }
 
 void PlayMusic(int index)

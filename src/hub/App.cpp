@@ -6,6 +6,7 @@
 #include "hub/frmQuillmere.h"
 #include "app/iniClass.h"
 #include "assets/Assets.h"
+#include "media/Audio.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
@@ -343,6 +344,7 @@ void App::Initialize()
     Use3DCubeEffect = readSwitch("Use3DCube");
 
     Assets::loadSounds();
+    AudioOutput::instance().setEffectsOn(UseSounds);
 }
 
 PicturePtr App::GetRockEgg()

@@ -140,7 +140,6 @@ public:
         // Ahead of the game's own work where the system allows it: a late
         // top-up is a late or broken sound.
         m_thread.start(QThread::TimeCriticalPriority);
-        QMetaObject::invokeMethod(&m_effects, [this] { m_effects.start(); }, Qt::QueuedConnection);
         if (QCoreApplication::instance()) {
             QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [this] { shutdown(); });
         }
@@ -153,6 +152,17 @@ public:
     {
         logEffect(path, volume);
         m_mixer.play(path, volume);
+    }
+
+    void setEffectsOn(bool on) override
+    {
+        if (on == m_effectsOn)
+            return;
+        m_effectsOn = on;
+        if (on)
+            QMetaObject::invokeMethod(&m_effects, [this] { m_effects.start(); }, Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(&m_effects, [this] { m_effects.stop(); }, Qt::QueuedConnection);
     }
 
     void playMusic(const QString &path, int volume) override
@@ -200,6 +210,7 @@ private:
     }
 
     EffectMixer m_mixer;
+    bool m_effectsOn = false; // on the main thread: whether the stream was asked for
     QThread m_thread;
     EffectOutput m_effects;
     std::unique_ptr<QAudioOutput> m_output;
@@ -211,6 +222,7 @@ class SilentAudio : public AudioOutput
 public:
     bool loadEffect(const QString &) override { return false; }
     void playEffect(const QString &, int) override {}
+    void setEffectsOn(bool) override {}
     void playMusic(const QString &, int) override {}
     void stopMusic() override {}
     void setMusicVolume(int) override {}

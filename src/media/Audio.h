@@ -13,6 +13,9 @@ public:
     // every effect of the catalog); false when it cannot be played.
     virtual bool loadEffect(const QString &path) = 0;
     virtual void playEffect(const QString &path, int volume) = 0; // volume 0-100
+    // The effects' output stream is open only while sound effects are on, so
+    // a game with its sounds off keeps no stream fed.
+    virtual void setEffectsOn(bool on) = 0;
     virtual void playMusic(const QString &path, int volume) = 0;  // loops; replaces any music
     virtual void stopMusic() = 0;
     virtual void setMusicVolume(int volume) = 0;
@@ -29,12 +32,14 @@ public:
     ~RecordingAudio() override { AudioOutput::setInstance(nullptr); }
     bool loadEffect(const QString &path) override { loadedEffects << path; return true; }
     void playEffect(const QString &path, int volume) override { effects << path; lastEffectVolume = volume; }
+    void setEffectsOn(bool on) override { effectsOn = on; }
     void playMusic(const QString &path, int volume) override { music << path; musicPlaying = path; musicVolume = volume; }
     void stopMusic() override { ++stops; musicPlaying.clear(); }
     void setMusicVolume(int volume) override { musicVolume = volume; }
 
     QStringList effects;
     QStringList loadedEffects;
+    bool effectsOn = false;
     QStringList music;
     QString musicPlaying;
     int musicVolume = -1;

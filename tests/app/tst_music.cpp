@@ -153,10 +153,12 @@ private slots:
         Module1::ToggleSoundsUsage();
         QVERIFY(!Module1::UseSounds);
         QCOMPARE(stored("UseSounds"), QString("0"));
+        QVERIFY(!audio->effectsOn); // no effects stream is kept open
         Menus::item("mnuSounds")->setChecked(true);
         Module1::ToggleSoundsUsage();
         QVERIFY(Module1::UseSounds);
         QCOMPARE(stored("UseSounds"), QString("1"));
+        QVERIFY(audio->effectsOn);
     }
 };
 

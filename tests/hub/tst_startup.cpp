@@ -314,6 +314,8 @@ private slots:
             QVERIFY2(decoding.mixer.frameCount(file) > EffectPcm::SampleRate / 100, qPrintable(file));
         }
         QVERIFY(decoding.effects.isEmpty()); // decoded, not played
+        // The effects' stream follows the Sounds switch read at start-up.
+        QCOMPARE(decoding.effectsOn, Module1::UseSounds);
     }
 
     void missingPictures()
