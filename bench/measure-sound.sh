@@ -9,10 +9,15 @@
 #
 #   bench/measure-sound.sh [-d DISPLAY_NUMBER] [-g GAME_EXECUTABLE] [-m MINUTES] [-o OUT_DIR]
 #
-# Without -m it plays a short scripted round (about two minutes); with -m it
-# putts again and again for that many minutes (the long run). OUT_DIR keeps
-# the recording, the event log and the report (default: a temporary folder,
-# removed at the end).
+# Without -m it plays a scripted round (about five minutes) on a course of
+# its own, one hole for each kind of effect (cup, over the cup, rock, pond,
+# sand, out of bounds, kicker, spinner, gopher; walls, putts and the score
+# banners come with them), finding the ball on the screen and aiming each
+# putt; with -m it putts again and again on the standard course for that
+# many minutes (the long run). OUT_DIR keeps the recording, the event log
+# and the report (default: a temporary folder, removed at the end). Run it on
+# an otherwise idle machine: the report names each failed play that fell in
+# a stall of the whole machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 display=94

@@ -16,7 +16,19 @@ sound that is on time (their first play also waits for pacat's pre-buffer).
 Each effect is found by correlating the first 30 ms of its file with the
 recording from 50 ms before its event to 3 s after; the length heard runs
 from that onset to the first 10 ms that the file fills and the recording
-leaves silent (a new play of the same sound may end it earlier: restarted)."""
+leaves silent (a new play of the same sound may end it earlier: restarted).
+
+Quick repeats of one sound (a ball rattling along a wall) restart it: a play
+followed by the next play of that sound within MERGE_S sounds too briefly
+(or, in one block of the stream, not at all) to be told apart from the next,
+so it is counted apart ("restarted at once"), never as lost; a play followed
+within TEMPLATE_S is looked for with only the part of its file that plays
+before the next one starts.
+
+Each play that failed (not heard, late, cut short) is listed with what else
+happened meanwhile: a stall of the whole machine (the recorder's own blocks
+arrived more than STALL_S apart) or a late top-up of the game's stream (the
+game logs each one later than 25 ms)."""
 import argparse
 import os
 import shutil
@@ -35,6 +47,14 @@ TEMPLATE_S = 0.030  # the start of each file looked for in the recording
 SEARCH_BEFORE_S = 0.05
 SEARCH_AFTER_S = 3.0
 MIN_CORRELATION = 0.6
+STALL_S = 0.050        # the recorder's blocks this far apart: the machine stalled
+FEED_GAP_S = 0.025     # the game's stream topped up this late may run dry
+# Two plays' delays differ by up to a block or two of the stream, so a play
+# restarted by the next one sounds for its time apart give or take JITTER_S.
+# A play restarted sooner than MERGE_S sounds too briefly to be told apart
+# from the next (the effects are tones: their starts look alike every few ms).
+JITTER_S = 0.010
+MERGE_S = 0.015
 
 
 def read_wav(path):
@@ -132,11 +152,17 @@ def analyse(run_dir, resources):
         return sample / RATE + offset(sample)
 
     events = []
+    feed_gaps = []  # (time, seconds): the game's stream topped up late
     with open(os.path.join(run_dir, 'sound.log')) as f:
         for line in f:
             parts = line.rstrip('\n').split('\t')
-            if len(parts) == 3:
+            if len(parts) == 3 and parts[0] == '# feed gap':
+                feed_gaps.append((float(parts[1]), float(parts[2]) / 1000))
+            elif len(parts) == 3:
                 events.append((float(parts[0]), int(parts[1]), parts[2]))
+    # Times when the recorder itself was held up: the whole machine stalled.
+    held = np.diff(arrivals)
+    machine_stalls = [(float(arrivals[i + 1]), float(held[i])) for i in np.nonzero(held > STALL_S)[0]]
     calib = []
     if os.path.exists(os.path.join(run_dir, 'click.log')):
         with open(os.path.join(run_dir, 'click.log')) as f:
@@ -151,37 +177,62 @@ def analyse(run_dir, resources):
             files[name] = (data, first, last)
         return files[name]
 
-    rows = []
-    last_onset = {}
-    timeline = []
+    # The time of the next play of the same sound, for each play.
+    next_play = [None] * len(events)
+    seen = {}
+    for k in range(len(events) - 1, -1, -1):
+        next_play[k] = seen.get(events[k][2])
+        seen[events[k][2]] = events[k][0]
+
     # Each sound found is taken out of the recording before the next one is
-    # looked for, so that two sounds starting together are both found.
+    # looked for, so that two sounds starting together are both found. A
+    # second pass looks for every play again with all the others taken out
+    # (its own put back): a play hidden under a louder one that starts with
+    # it (a putt and a wall at once) is found then, and put in its place.
     residual = rec.copy()
-    for k, (t, volume, name) in enumerate(events):
-        data, first, last = sound(name)
-        template = data[first:first + int(TEMPLATE_S * RATE)]
-        at = sample_at(t)
-        lo = max(at - int(SEARCH_BEFORE_S * RATE), last_onset.get(name, -1) + int(0.02 * RATE))
-        idx, score = find_onset(residual, template, lo, at + int(SEARCH_AFTER_S * RATE))
-        if idx is None or score < MIN_CORRELATION or volume == 0:
-            rows.append((name, t, None, None, (last - first) / RATE))
-            continue
-        last_onset[name] = idx
-        timeline.append((idx, name))
-        rows.append([name, t, time_of(idx) - t, idx, (last - first) / RATE])
-        body = data[first:last]
-        n = len(body)
-        later = [sample_at(e[0]) for e in events[k + 1:] if e[2] == name]
-        if later:
-            n = max(0, min(n, later[0] - idx))  # a new play restarts it
-        n = min(n, len(residual) - idx)
-        head = min(n, int(0.02 * RATE))
-        if head > 0:
-            gain = float(np.dot(residual[idx:idx + head], body[:head]) / max(np.dot(body[:head], body[:head]), 1e-12))
-            residual[idx:idx + n] -= gain * body[:n]
+    rows = [None] * len(events)
+    taken = [None] * len(events)  # (onset, samples, gain) taken out of the residual
+    for _ in range(2):
+        last_found = {}  # sound -> (onset sample, event time) of its last play found
+        for k, (t, volume, name) in enumerate(events):
+            data, first, last = sound(name)
+            body = data[first:last]
+            gap = None if next_play[k] is None else next_play[k] - t
+            if gap is not None and gap < MERGE_S:
+                rows[k] = (name, t, None, 'merged', (last - first) / RATE)
+                continue
+            if taken[k]:
+                idx, n, gain = taken[k]
+                residual[idx:idx + n] += gain * body[:n]
+                taken[k] = None
+            # Only what surely plays before the next play restarts it.
+            length = TEMPLATE_S if gap is None else min(TEMPLATE_S, gap - JITTER_S)
+            template = data[first:first + int(length * RATE)]
+            at = sample_at(t)
+            lo = at - int(SEARCH_BEFORE_S * RATE)
+            if name in last_found:
+                # Past the last play of this sound: by 20 ms, or less for a quick repeat.
+                onset, when = last_found[name]
+                lo = max(lo, onset + int(min(0.020, max(0.001, t - when - 1.5 * JITTER_S)) * RATE))
+            idx, score = find_onset(residual, template, lo, at + int(SEARCH_AFTER_S * RATE))
+            if idx is None or score < MIN_CORRELATION or volume == 0:
+                rows[k] = (name, t, None, None, (last - first) / RATE)
+                continue
+            last_found[name] = (idx, t)
+            rows[k] = [name, t, time_of(idx) - t, idx, (last - first) / RATE]
+            n = len(body)
+            if gap is not None:
+                # A new play restarts it: take out what surely played before.
+                n = max(0, min(n, int((gap - JITTER_S) * RATE)))
+            n = min(n, len(residual) - idx)
+            if n > 0:
+                gain = float(np.dot(residual[idx:idx + n], body[:n]) / max(np.dot(body[:n], body[:n]), 1e-12))
+                residual[idx:idx + n] -= gain * body[:n]
+                taken[k] = (idx, n, gain)
+    timeline = [(r[3], r[0]) for r in rows if r[2] is not None]
     # Lengths: a later play of the same sound may cut an earlier one short.
     for row in rows:
-        if row[3] is None:
+        if row[2] is None:
             continue
         name, idx = row[0], row[3]
         later = [i for i, n in timeline if n == name and i > idx]
@@ -206,24 +257,59 @@ def analyse(run_dir, resources):
         if delays:
             out.append(f'reference click (pacat 5 ms): delay ms min {min(delays):.0f} median {np.median(delays):.0f} '
                        f'max {max(delays):.0f} over {len(delays)}')
-    out.append(f'{"effect":<18}{"plays":>6}{"heard":>6}{"delay ms min/med/max":>24}{"length ms heard min/med vs file":>34}{"whole":>8}')
+    out.append(f'{"effect":<18}{"plays":>6}{"heard":>6}{"at once":>8}{"delay ms min/med/max":>24}'
+               f'{"length ms heard min/med vs file":>34}{"whole":>8}')
     lost = 0
     for name in sorted({r[0] for r in rows}):
         mine = [r for r in rows if r[0] == name]
         heard = [r for r in mine if r[2] is not None]
-        lost += len(mine) - len(heard)
+        at_once = sum(1 for r in mine if r[3] == 'merged')
+        lost += len(mine) - len(heard) - at_once
         file_ms = mine[0][4] * 1000
         if heard:
             d = [r[2] * 1000 for r in heard]
             lengths = [r[5] * 1000 for r in heard]
             whole = sum(1 for r in heard if r[5] * 1000 >= file_ms - 11 or r[6])
-            out.append(f'{name:<18}{len(mine):>6}{len(heard):>6}{min(d):>10.0f}/{np.median(d):.0f}/{max(d):.0f}'
+            out.append(f'{name:<18}{len(mine):>6}{len(heard):>6}{at_once:>8}{min(d):>10.0f}/{np.median(d):.0f}/{max(d):.0f}'
                        f'{min(lengths):>18.0f}/{np.median(lengths):.0f} vs {file_ms:.0f}{whole:>8}')
         else:
-            out.append(f'{name:<18}{len(mine):>6}{0:>6}{"-":>24}{"-":>24} vs {file_ms:.0f}{0:>8}')
+            out.append(f'{name:<18}{len(mine):>6}{0:>6}{at_once:>8}{"-":>24}{"-":>24} vs {file_ms:.0f}{0:>8}')
     late = sum(1 for r in rows if r[2] is not None and r[2] > 0.05)
     cut = sum(1 for r in rows if r[2] is not None and not (r[5] * 1000 >= r[4] * 1000 - 11 or r[6]))
-    out.append(f'total plays {len(rows)}  not heard {lost}  later than 50 ms {late}  cut short {cut}')
+    merged = sum(1 for r in rows if r[3] == 'merged')
+    out.append(f'total plays {len(rows)}  not heard {lost}  later than 50 ms {late}  cut short {cut}  '
+               f'restarted at once by the next play (within {MERGE_S * 1000:.0f} ms) {merged}')
+    out.append(f'machine stalls (recorder held up > {STALL_S * 1000:.0f} ms): {len(machine_stalls)}'
+               + (f', longest {max(g for _, g in machine_stalls) * 1000:.0f} ms' if machine_stalls else '')
+               + f'   game stream topped up > {FEED_GAP_S * 1000:.0f} ms late: {len(feed_gaps)}'
+               + (f', longest {max(g for _, g in feed_gaps) * 1000:.0f} ms' if feed_gaps else ''))
+    # Each play that failed, with what the machine and the game's stream did meanwhile.
+    failed = []
+    for r in rows:
+        if r[3] == 'merged':
+            continue
+        if r[2] is None:
+            kind, end = 'not heard', r[1] + SEARCH_AFTER_S
+        elif r[2] > 0.05:
+            kind, end = f'late {r[2] * 1000:.0f} ms', r[1] + r[2] + r[4]
+        elif not (r[5] * 1000 >= r[4] * 1000 - 11 or r[6]):
+            kind, end = f'cut {r[5] * 1000:.0f}/{r[4] * 1000:.0f} ms', r[1] + r[2] + r[4]
+        else:
+            continue
+        lo, hi = r[1] - 0.1, end + 0.1
+        stall = max([g for at, g in machine_stalls if lo <= at <= hi + g], default=0)
+        gap = max([g for at, g in feed_gaps if lo <= at <= hi + g], default=0)
+        cause = (f'machine stalled {stall * 1000:.0f} ms' if stall else
+                 f'stream topped up {gap * 1000:.0f} ms late' if gap else 'no stall seen')
+        failed.append((r[1], r[0], kind, cause))
+    if failed:
+        start = events[0][0]
+        during = sum(1 for f in failed if f[3].startswith('machine'))
+        late_feed = sum(1 for f in failed if f[3].startswith('stream'))
+        out.append(f'failed plays: {len(failed)}, of which during a machine stall {during}, '
+                   f'after a late top-up of the stream {late_feed}, other {len(failed) - during - late_feed}')
+        for t, name, kind, cause in failed[:30]:
+            out.append(f'  {t - start:9.3f} s  {name:<16} {kind:<18} {cause}')
     # Losses over time, for the long run: plays not heard per 10 minutes.
     if events and events[-1][0] - events[0][0] > 600:
         start = events[0][0]
@@ -231,12 +317,51 @@ def analyse(run_dir, resources):
         for r in rows:
             b = int((r[1] - start) // 600)
             total, missing = buckets.get(b, (0, 0))
-            buckets[b] = (total + 1, missing + (r[2] is None))
+            buckets[b] = (total + 1, missing + (r[2] is None and r[3] != 'merged'))
         out.append('per 10 min (plays/not heard): ' + '  '.join(f'{b * 10}-{b * 10 + 10}: {t}/{m}' for b, (t, m) in sorted(buckets.items())))
     with open(os.path.join(run_dir, 'events.tsv'), 'w') as f:
         for r in rows:
             f.write('\t'.join(str(x) for x in r) + '\n')
     return '\n'.join(out)
+
+
+# The scripted round's course: one hole for each kind of effect, walled
+# all round except where the ball is meant to leave the field. Each hole
+# names what its first putts aim at (the thing that makes the sound), then
+# the ball is putted at the cup until it drops. Points are field pixels; an
+# object's point is its picture's top-left corner.
+RING = [(20, 20), (480, 20), (480, 380), (20, 380)]
+BENCH_HOLES = [
+    dict(name='straight', par=4, tee=(60, 185), cup=(400, 193), aims=[]),
+    dict(name='over the cup', par=4, tee=(60, 185), cup=(250, 193), aims=[(257, 200)], beyond=500),
+    dict(name='rock', par=4, tee=(60, 185), cup=(150, 300), rocks=[(2, (300, 180))], aims=[(320, 197)]),
+    dict(name='pond', par=4, tee=(60, 185), cup=(60, 300), sands=[(5, (230, 120))], aims=[(255, 145)]),
+    dict(name='sand', par=4, tee=(60, 185), cup=(420, 193), sands=[(2, (220, 170))], aims=[]),
+    dict(name='edge', par=4, tee=(380, 185), cup=(100, 193),
+         walls=[((480, 20), (20, 20)), ((20, 20), (20, 380)), ((20, 380), (480, 380))], aims=[(700, 200)]),
+    dict(name='kicker', par=4, tee=(60, 185), cup=(420, 80), misc=[(3, (240, 170))], aims=[(260, 190)]),
+    dict(name='spinner', par=4, tee=(60, 185), cup=(420, 193), misc=[(1, (200, 160))], aims=[]),
+    dict(name='gopher', par=4, tee=(60, 185), cup=(420, 80), misc=[(4, (240, 180))], aims=[(252, 192)]),
+]
+
+
+def bench_course_xml():
+    def objects(outer, inner, items):
+        return f'<{outer}>' + ''.join(f'<{inner}><Shape>{shape}</Shape><Position>{x},{y}</Position></{inner}>'
+                                      for shape, (x, y) in items) + f'</{outer}>'
+    holes = []
+    for k in range(18):
+        h = BENCH_HOLES[k % len(BENCH_HOLES)]
+        walls = h.get('walls') or [(RING[i], RING[(i + 1) % 4]) for i in range(4)]
+        boards = ''.join(f'<Board><Start>{a[0]},{a[1]}</Start><End>{b[0]},{b[1]}</End></Board>' for a, b in walls)
+        holes.append(f'<Hole><Par>{h["par"]}</Par><HoleXY>{h["cup"][0]},{h["cup"][1]}</HoleXY>'
+                     f'<Tee>{h["tee"][0]},{h["tee"][1]}</Tee><Boards>{boards}</Boards>'
+                     + objects('Rocks', 'Rock', h.get('rocks', [])) + objects('Sands', 'Sand', h.get('sands', []))
+                     + '<Hills></Hills>' + objects('Misc', 'Misc', h.get('misc', []))
+                     + f'<Clipart></Clipart><Text><Text><Text>Sound bench: {h["name"]}.</Text></Text></Text></Hole>')
+    return ('<VMKDeze><CourseName>Sound Bench</CourseName><Holes>' + ''.join(holes) + '</Holes>'
+            '<BestScore><Name>Unknown</Name><Score>1800</Score><Date>1/1/2026</Date></BestScore>'
+            '<Version>2</Version></VMKDeze>')
 
 
 class Run:
@@ -308,22 +433,125 @@ class Run:
         time.sleep(2)
         return hub
 
-    def new_round(self, hub):
+    def new_round(self, hub, bench_course=False):
+        """Starts a round from the hub: four golfers on the standard course, or
+        one golfer on the sound bench's course (the first in the list)."""
         self.click(hub, 62, 232)  # Play Vira
         party = self.window('Configure Vira Party')
         if not party:
             raise SystemExit('no party window')
         time.sleep(1)
+        if bench_course:
+            # The wheel over a closed list moves to its first row: the
+            # course (files come before the built-in ones), one golfer.
+            ox, oy = self.origin(party)
+            for x, y in ((333, 212), (316, 254)):
+                self.sh('xdotool', 'mousemove', str(ox + x), str(oy + y), 'click', '--repeat', '5', '--delay', '150', '4')
+                time.sleep(1)
         self.click(party, 412, 411)  # Play
-        round_window = self.window('Rira-Vira Course')
+        round_window = self.window('Sound Bench' if bench_course else 'Rira-Vira Course')
         time.sleep(4)
         return round_window
+
+    # --- the scripted round: the ball found on the screen, putts aimed ---
+    def field_image(self, win):
+        """The round window's field (400 x 500 x RGB) and its offset in the window."""
+        geo = dict(l.split('=', 1) for l in self.sh('xdotool', 'getwindowgeometry', '--shell', win).split())
+        w, h = int(geo['WIDTH']), int(geo['HEIGHT'])
+        raw = subprocess.run(['import', '-window', win, '-depth', '8', 'rgb:-'], env=self.env,
+                             capture_output=True).stdout
+        img = np.frombuffer(raw[:w * h * 3], np.uint8).reshape(h, w, 3).astype(int)
+        # The field starts below the menu bar: the first grass row.
+        col = img[:, 250]
+        grass = np.nonzero((col[:, 1] > col[:, 0] + 30) & (col[:, 1] > col[:, 2] + 30))[0]
+        top = int(grass[0]) if len(grass) else 0
+        return img[top:top + 400, :500], top
+
+    @staticmethod
+    def find_ball(field):
+        """The centre of the ball (field pixels), or None: the ball is the only
+        5 x 5 block of near-white pixels outside the text box (the cup's rim
+        is a thin ring); its lit side is the upper one."""
+        white = (field.min(axis=2) > 0xd0).astype(int)
+        white[320:, 300:] = 0
+        sums = np.zeros((white.shape[0] + 1, white.shape[1] + 1), int)
+        sums[1:, 1:] = white.cumsum(0).cumsum(1)
+        box = sums[5:, 5:] - sums[:-5, 5:] - sums[5:, :-5] + sums[:-5, :-5]
+        ys, xs = np.nonzero(box == 25)
+        if not len(ys):
+            return None
+        return int(np.median(xs)) + 2, int(np.median(ys)) + 3
+
+    def ball_at_rest(self, win, wait=12.0):
+        """Waits until the ball stands still; its centre and the field's offset."""
+        end = time.monotonic() + wait
+        last = None
+        while time.monotonic() < end:
+            field, top = self.field_image(win)
+            ball = self.find_ball(field)
+            if ball is not None and ball == last:
+                return ball, top
+            last = ball
+            time.sleep(0.4)
+        return last, top
+
+    def putt_at(self, win, top, ball, target, beyond):
+        """A putt from the ball towards target (field pixels) that would roll
+        `beyond` pixels past it on open grass."""
+        bx, by = ball
+        dx, dy = target[0] - bx, target[1] - by
+        length = max(1.0, (dx * dx + dy * dy) ** 0.5)
+        speed = min(5.5, (2 * 0.029 * (length + beyond)) ** 0.5)  # friction 0.029 a step
+        drag = max(12.0, 30 * speed)
+        rx, ry = round(bx - dx / length * drag), round(by - dy / length * drag)
+        ox, oy = self.origin(win)
+        oy += top
+        self.sh('xdotool', 'mousemove', str(ox + bx), str(oy + by), 'mousedown', '1')
+        for s in range(1, 5):
+            self.sh('xdotool', 'mousemove', str(ox + bx + (rx - bx) * s // 4), str(oy + by + (ry - by) * s // 4))
+            time.sleep(0.05)
+        self.sh('xdotool', 'mouseup', '1')
+
+    def cups_logged(self):
+        with open(self.env['VIRA_SOUND_LOG']) as f:
+            return sum(1 for line in f if line.rstrip('\n').endswith('\tIn Cup.wav'))
+
+    def scripted_round(self, window):
+        """Plays the sound bench's 18 holes: each hole's aims first (the
+        things that make its sounds), then putts at the cup until it drops."""
+        putts = 0
+        for k in range(18):
+            hole = BENCH_HOLES[k % len(BENCH_HOLES)]
+            cup = (hole['cup'][0] + 7, hole['cup'][1] + 7)
+            cups = self.cups_logged()
+            plan = [(aim, hole.get('beyond', 60)) for aim in hole['aims']] + [(cup, 40)] * 8
+            for target, beyond in plan:
+                ball, top = self.ball_at_rest(window)
+                if ball is None:
+                    break
+                self.putt_at(window, top, ball, target, beyond)
+                putts += 1
+                time.sleep(1.0)
+                self.ball_at_rest(window)
+                self.close_messages()
+                if self.cups_logged() > cups:
+                    break
+                self.click(window, 250, 220)  # passes the turn on
+                time.sleep(1.0)
+            if self.cups_logged() == cups:
+                self.sh('import', '-window', 'root', os.path.join(self.dir, f'stuck-hole-{k + 1}.png'))
+                print(f'hole {k + 1} ({hole["name"]}) not holed', file=sys.stderr)
+                break
+            time.sleep(2.0)
+            self.click(window, 250, 220)  # on to the next hole
+            time.sleep(2.0)
+        return putts
 
     def main(self):
         a = self.args
         run = self.env['XDG_RUNTIME_DIR']
         if subprocess.run(['xdpyinfo'], env=self.env, capture_output=True).returncode != 0:
-            self.start(['Xvfb', f':{a.display}', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+            self.start(['Xvfb', f':{a.display}', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1)
         self.start(['pulseaudio', '-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
@@ -345,6 +573,12 @@ class Run:
         log = os.path.join(self.dir, 'sound.log')
         open(log, 'w').close()
         self.env['VIRA_SOUND_LOG'] = log
+        scripted = a.minutes <= 0
+        if scripted:
+            courses = os.path.join(self.home, 'Documents', 'Quillmere Rira-Vira', 'Courses')
+            os.makedirs(courses, exist_ok=True)
+            with open(os.path.join(courses, 'Sound Bench.vmg'), 'w') as f:
+                f.write(bench_course_xml())
 
         self.recorder = self.start(['parec', '--device=bench.monitor', '--format=s16le', f'--rate={RATE}',
                                     '--channels=1', '--latency-msec=5', '--raw'], stdout=subprocess.PIPE)
@@ -354,15 +588,33 @@ class Run:
         self.reference_clicks(3)
 
         hub = self.start_game()
-        window = self.new_round(hub)
+        window = self.new_round(hub, bench_course=scripted)
         if not window:
             raise SystemExit('no round window')
-        deadline = time.monotonic() + (a.minutes * 60 if a.minutes > 0 else 0)
+        if scripted:
+            putts = self.scripted_round(window)
+        else:
+            putts = self.repeated_putts(window, time.monotonic() + a.minutes * 60)
+        time.sleep(3)
+        self.sh('import', '-window', 'root', os.path.join(self.dir, 'last.png'))
+        self.reference_clicks(3)
+        time.sleep(1)
+        self.game.terminate()
+        self.game.wait(10)
+        time.sleep(0.5)
+        self.stop_all()
+        self.reader.join(10)
+        with open(os.path.join(self.dir, 'putts'), 'w') as f:
+            f.write(f'{putts}\n')
+
+    def repeated_putts(self, window, deadline):
+        """The long run: putts on the standard course until the deadline, a
+        new round whenever one ends."""
         # Drags (from a press inside the field): long and short, in all directions.
         drags = [(-130, 65), (60, 40), (-80, 30), (40, -70), (150, -20), (-20, -150), (100, 100), (-60, -60),
                  (200, 10), (10, 200), (-200, -10), (30, 30)]
         putts = 0
-        while True:
+        while time.monotonic() < deadline:
             dx, dy = drags[putts % len(drags)]
             self.putt(window, 250, 220, dx, dy)
             putts += 1
@@ -370,10 +622,6 @@ class Run:
             self.close_messages()
             self.click(window, 250, 220)  # passes the turn on once the ball lies still
             time.sleep(1.5)
-            if a.minutes <= 0 and putts >= len(drags):
-                break
-            if a.minutes > 0 and time.monotonic() > deadline:
-                break
             if not self.sh('xdotool', 'search', '--onlyvisible', '--name', 'Rira-Vira Course').split():
                 # The round is over: close the final score, start another round from the hub.
                 final = self.window('Final Score', wait=2)
@@ -386,17 +634,7 @@ class Run:
                 else:
                     self.sh('import', '-window', 'root', os.path.join(self.dir, f'stuck-{putts}.png'))
                     time.sleep(5)
-        time.sleep(3)
-        self.sh('import', '-window', 'root', os.path.join(self.dir, 'last.png'))
-        self.reference_clicks(3)
-        time.sleep(1)
-        self.game.terminate()
-        self.game.wait(10)
-        time.sleep(0.5)
-        self.stop_all()
-        self.reader.join(10)
-        with open(os.path.join(self.dir, 'putts'), 'w') as f:
-            f.write(f'{putts}\n')
+        return putts
 
     def close_messages(self):
         """Answers any message box (\"Too many strokes!\" and the like), which

@@ -22,23 +22,52 @@ namespace {
 
 // With VIRA_SOUND_LOG set to a file name, every effect asked for is written
 // there with the CLOCK_MONOTONIC time of the request, so that a bench can
-// compare it with a recording of the output.
-void logEffect(const QString &path, int volume)
+// compare it with a recording of the output; so is every top-up of the
+// effects' stream that came later than FeedGapNs after the one before.
+class SoundLog
 {
-    static std::mutex mutex;
-    static FILE *log = [] {
+public:
+    static constexpr qint64 FeedGapNs = 25'000'000;
+
+    static SoundLog &instance()
+    {
+        static SoundLog log;
+        return log;
+    }
+    bool enabled() const { return m_file != nullptr; }
+    static qint64 now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    }
+    void effect(const QString &path, int volume)
+    {
+        if (m_file)
+            write(now(), QString::number(volume).toUtf8(), path.section(u'/', -1).toUtf8());
+    }
+    void feedGap(qint64 at, qint64 gapNs)
+    {
+        if (m_file)
+            write(at, QByteArray::number(gapNs / 1e6, 'f', 1), {}, "# feed gap\t");
+    }
+
+private:
+    SoundLog()
+    {
         const QByteArray name = qgetenv("VIRA_SOUND_LOG");
-        return name.isEmpty() ? nullptr : std::fopen(name.constData(), "a");
-    }();
-    if (!log)
-        return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::lock_guard lock(mutex);
-    std::fprintf(log, "%lld.%09ld\t%d\t%s\n", static_cast<long long>(now.tv_sec), now.tv_nsec, volume,
-                 path.section(u'/', -1).toUtf8().constData());
-    std::fflush(log);
-}
+        m_file = name.isEmpty() ? nullptr : std::fopen(name.constData(), "a");
+    }
+    void write(qint64 at, const QByteArray &second, const QByteArray &third, const char *prefix = "")
+    {
+        const std::lock_guard lock(m_mutex);
+        std::fprintf(m_file, "%s%lld.%09lld\t%s%s%s\n", prefix, at / 1'000'000'000, at % 1'000'000'000,
+                     second.constData(), third.isEmpty() ? "" : "\t", third.constData());
+        std::fflush(m_file);
+    }
+    std::mutex m_mutex;
+    FILE *m_file = nullptr;
+};
 
 // Effects are decoded once (at start-up, see loadEffect) and mixed into one
 // output stream that stays open for the whole run. A thread of its own keeps
@@ -91,6 +120,7 @@ public:
     {
         m_feed.stop();
         m_retry.stop();
+        m_lastFeed = 0;
         m_device = nullptr;
         m_sink.reset();
     }
@@ -103,6 +133,12 @@ private:
 
     void feed()
     {
+        if (SoundLog::instance().enabled()) {
+            const qint64 now = SoundLog::now();
+            if (m_lastFeed && now - m_lastFeed > SoundLog::FeedGapNs)
+                SoundLog::instance().feedGap(now, now - m_lastFeed);
+            m_lastFeed = now;
+        }
         if (m_sink->state() == QAudio::StoppedState && m_sink->error() != QAudio::NoError) {
             stop(); // the server went away: open a new stream once it is back
             retryLater();
@@ -128,6 +164,7 @@ private:
     QTimer m_feed;
     QTimer m_retry;
     QByteArray m_block;
+    qint64 m_lastFeed = 0; // CLOCK_MONOTONIC ns of the last top-up, while the log is on
 };
 
 class QtAudio : public AudioOutput
@@ -150,7 +187,7 @@ public:
 
     void playEffect(const QString &path, int volume) override
     {
-        logEffect(path, volume);
+        SoundLog::instance().effect(path, volume);
         m_mixer.play(path, volume);
     }
 
