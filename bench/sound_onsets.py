@@ -26,9 +26,10 @@ within TEMPLATE_S is looked for with only the part of its file that plays
 before the next one starts.
 
 Each play that failed (not heard, late, cut short) is listed with what else
-happened meanwhile: a stall of the whole machine (the recorder's own blocks
-arrived more than STALL_S apart) or a late top-up of the game's stream (the
-game logs each one later than 25 ms)."""
+happened meanwhile: a hold-up of the sound server or the whole machine (the
+recorder's own blocks, due every 5 ms, arrived more than STALL_S apart; the
+stream holds 30 ms, so a hold-up near that long may leave a gap in it) or a
+late top-up of the game's stream (the game logs each one later than 25 ms)."""
 import argparse
 import os
 import shutil
@@ -47,7 +48,7 @@ TEMPLATE_S = 0.030  # the start of each file looked for in the recording
 SEARCH_BEFORE_S = 0.05
 SEARCH_AFTER_S = 3.0
 MIN_CORRELATION = 0.6
-STALL_S = 0.050        # the recorder's blocks this far apart: the machine stalled
+STALL_S = 0.020        # the recorder's blocks (5 ms apart) this far apart: a hold-up
 FEED_GAP_S = 0.025     # the game's stream topped up this late may run dry
 # Two plays' delays differ by up to a block or two of the stream, so a play
 # restarted by the next one sounds for its time apart give or take JITTER_S.
@@ -55,6 +56,7 @@ FEED_GAP_S = 0.025     # the game's stream topped up this late may run dry
 # from the next (the effects are tones: their starts look alike every few ms).
 JITTER_S = 0.010
 MERGE_S = 0.015
+TOGETHER_S = 0.005     # different sounds asked for this close start together
 
 
 def read_wav(path):
@@ -160,7 +162,7 @@ def analyse(run_dir, resources):
                 feed_gaps.append((float(parts[1]), float(parts[2]) / 1000))
             elif len(parts) == 3:
                 events.append((float(parts[0]), int(parts[1]), parts[2]))
-    # Times when the recorder itself was held up: the whole machine stalled.
+    # Times when the recorder itself was held up: the sound server or the machine was.
     held = np.diff(arrivals)
     machine_stalls = [(float(arrivals[i + 1]), float(held[i])) for i in np.nonzero(held > STALL_S)[0]]
     calib = []
@@ -185,60 +187,103 @@ def analyse(run_dir, resources):
         seen[events[k][2]] = events[k][0]
 
     # Each sound found is taken out of the recording before the next one is
-    # looked for, so that two sounds starting together are both found. A
-    # second pass looks for every play again with all the others taken out
-    # (its own put back): a play hidden under a louder one that starts with
-    # it (a putt and a wall at once) is found then, and put in its place.
+    # looked for. Different sounds asked for together (a putt and a wall in
+    # the same millisecond) start in the same block of the stream: they are
+    # looked for as one, by the sum of their starts. A second pass looks for
+    # every play again with all the others taken out (its own put back), so
+    # that a play first hidden under a louder one is found in its place.
+    at_once = [next_play[k] is not None and next_play[k] - events[k][0] < MERGE_S for k in range(len(events))]
+    together = [[k] for k in range(len(events))]
+    for k in range(1, len(events)):
+        j = together[k - 1][0]
+        if not at_once[k] and not at_once[j] and events[k][0] - events[j][0] < TOGETHER_S and \
+                events[k][2] not in {events[i][2] for i in together[j]}:
+            together[j].append(k)
+            together[k] = together[j]
     residual = rec.copy()
     rows = [None] * len(events)
     taken = [None] * len(events)  # (onset, samples, gain) taken out of the residual
+
+    def place(parts, t, name, volume, last_found):
+        """Looks for the plays of parts [(event, offset, template, body)] as one
+        from the time of the first; when found, records each and takes it out."""
+        template = np.zeros(max(off + len(tpl) for _, off, tpl, _ in parts))
+        for _, off, tpl, _ in parts:
+            template[off:off + len(tpl)] += tpl
+        at = sample_at(t)
+        lo = at - int(SEARCH_BEFORE_S * RATE)
+        if name in last_found:
+            # Past the last play of this sound: by 20 ms, or less for a quick repeat.
+            onset, when = last_found[name]
+            lo = max(lo, onset + int(min(0.020, max(0.001, t - when - 1.5 * JITTER_S)) * RATE))
+        idx, score = find_onset(residual, template, lo, at + int(SEARCH_AFTER_S * RATE))
+        if idx is None or score < MIN_CORRELATION or volume == 0:
+            return False
+        # The members' gains together (least squares), then each taken out.
+        span = min(max(off + len(body) for _, off, _, body in parts), len(residual) - idx)
+        basis = np.zeros((max(span, 0), len(parts)))
+        for c, (_, off, _, body) in enumerate(parts):
+            n = max(0, min(len(body), span - off))
+            basis[off:off + n, c] = body[:n]
+        gains = np.linalg.lstsq(basis, residual[idx:idx + span], rcond=None)[0] if span > 0 else np.zeros(len(parts))
+        for c, (m, off, _, body) in enumerate(parts):
+            tm, _, nm = events[m]
+            _, fm, lm = sound(nm)
+            at_m = idx + off
+            last_found[nm] = (at_m, tm)
+            rows[m] = [nm, tm, time_of(at_m) - tm, at_m, (lm - fm) / RATE]
+            n = max(0, min(len(body), len(residual) - at_m))
+            residual[at_m:at_m + n] -= gains[c] * body[:n]
+            taken[m] = (at_m, n, float(gains[c]))
+        return True
     for _ in range(2):
         last_found = {}  # sound -> (onset sample, event time) of its last play found
         for k, (t, volume, name) in enumerate(events):
             data, first, last = sound(name)
-            body = data[first:last]
-            gap = None if next_play[k] is None else next_play[k] - t
-            if gap is not None and gap < MERGE_S:
+            if at_once[k]:
                 rows[k] = (name, t, None, 'merged', (last - first) / RATE)
                 continue
-            if taken[k]:
-                idx, n, gain = taken[k]
-                residual[idx:idx + n] += gain * body[:n]
-                taken[k] = None
-            # Only what surely plays before the next play restarts it.
-            length = TEMPLATE_S if gap is None else min(TEMPLATE_S, gap - JITTER_S)
-            template = data[first:first + int(length * RATE)]
-            at = sample_at(t)
-            lo = at - int(SEARCH_BEFORE_S * RATE)
-            if name in last_found:
-                # Past the last play of this sound: by 20 ms, or less for a quick repeat.
-                onset, when = last_found[name]
-                lo = max(lo, onset + int(min(0.020, max(0.001, t - when - 1.5 * JITTER_S)) * RATE))
-            idx, score = find_onset(residual, template, lo, at + int(SEARCH_AFTER_S * RATE))
-            if idx is None or score < MIN_CORRELATION or volume == 0:
-                rows[k] = (name, t, None, None, (last - first) / RATE)
-                continue
-            last_found[name] = (idx, t)
-            rows[k] = [name, t, time_of(idx) - t, idx, (last - first) / RATE]
-            n = len(body)
-            if gap is not None:
-                # A new play restarts it: take out what surely played before.
-                n = max(0, min(n, int((gap - JITTER_S) * RATE)))
-            n = min(n, len(residual) - idx)
-            if n > 0:
-                gain = float(np.dot(residual[idx:idx + n], body[:n]) / max(np.dot(body[:n], body[:n]), 1e-12))
-                residual[idx:idx + n] -= gain * body[:n]
-                taken[k] = (idx, n, gain)
+            group = together[k]
+            if group[0] != k:
+                continue  # looked for with the first of its group
+            # Each member: its start, placed as far after the group's first as it was asked for.
+            parts = []
+            for m in group:
+                tm, _, nm = events[m]
+                dm, fm, lm = sound(nm)
+                gap = None if next_play[m] is None else next_play[m] - tm
+                # Only what surely plays before the next play restarts it.
+                length = TEMPLATE_S if gap is None else min(TEMPLATE_S, gap - JITTER_S)
+                n = lm - fm if gap is None else max(0, min(lm - fm, int((gap - JITTER_S) * RATE)))
+                parts.append((m, int(round((tm - t) * RATE)), dm[fm:fm + int(length * RATE)], dm[fm:fm + n]))
+                if taken[m]:
+                    idx, n_taken, gain = taken[m]
+                    residual[idx:idx + n_taken] += gain * dm[fm:fm + n_taken]
+                    taken[m] = None
+            # Together first; a member whose part of the sum does not show
+            # (one sound far louder than the other) is then looked for alone.
+            if not place(parts, t, name, volume, last_found):
+                for m, _, tpl, body in parts:
+                    if len(parts) == 1 or not place([(m, 0, tpl, body)], events[m][0], events[m][2], events[m][1],
+                                                    last_found):
+                        tm, _, nm = events[m]
+                        rows[m] = (nm, tm, None, None, (sound(nm)[2] - sound(nm)[1]) / RATE)
     timeline = [(r[3], r[0]) for r in rows if r[2] is not None]
     # Lengths: a later play of the same sound may cut an earlier one short.
-    for row in rows:
+    # Each is read from the recording with every other sound found taken
+    # out, so that one starting with it (a cheer with the cup) does not count.
+    for k, row in enumerate(rows):
         if row[2] is None:
             continue
         name, idx = row[0], row[3]
         later = [i for i, n in timeline if n == name and i > idx]
         limit = min(later) if later else len(rec)
         data, first, last = sound(name)
-        heard = heard_length(rec, data, idx, limit)
+        own = residual[idx:idx + (last - first)].copy()
+        if taken[k]:
+            _, n, gain = taken[k]
+            own[:n] += gain * data[first:first + n]
+        heard = heard_length(own, data, 0, limit - idx)
         restarted = bool(later) and idx + (last - first) > limit and heard >= (limit - idx) / RATE - 0.011
         row.append(heard)
         row.append(restarted)
@@ -279,7 +324,7 @@ def analyse(run_dir, resources):
     merged = sum(1 for r in rows if r[3] == 'merged')
     out.append(f'total plays {len(rows)}  not heard {lost}  later than 50 ms {late}  cut short {cut}  '
                f'restarted at once by the next play (within {MERGE_S * 1000:.0f} ms) {merged}')
-    out.append(f'machine stalls (recorder held up > {STALL_S * 1000:.0f} ms): {len(machine_stalls)}'
+    out.append(f'hold-ups (recorder held up > {STALL_S * 1000:.0f} ms): {len(machine_stalls)}'
                + (f', longest {max(g for _, g in machine_stalls) * 1000:.0f} ms' if machine_stalls else '')
                + f'   game stream topped up > {FEED_GAP_S * 1000:.0f} ms late: {len(feed_gaps)}'
                + (f', longest {max(g for _, g in feed_gaps) * 1000:.0f} ms' if feed_gaps else ''))
@@ -299,14 +344,14 @@ def analyse(run_dir, resources):
         lo, hi = r[1] - 0.1, end + 0.1
         stall = max([g for at, g in machine_stalls if lo <= at <= hi + g], default=0)
         gap = max([g for at, g in feed_gaps if lo <= at <= hi + g], default=0)
-        cause = (f'machine stalled {stall * 1000:.0f} ms' if stall else
+        cause = (f'recorder held up {stall * 1000:.0f} ms' if stall else
                  f'stream topped up {gap * 1000:.0f} ms late' if gap else 'no stall seen')
         failed.append((r[1], r[0], kind, cause))
     if failed:
         start = events[0][0]
-        during = sum(1 for f in failed if f[3].startswith('machine'))
+        during = sum(1 for f in failed if f[3].startswith('recorder'))
         late_feed = sum(1 for f in failed if f[3].startswith('stream'))
-        out.append(f'failed plays: {len(failed)}, of which during a machine stall {during}, '
+        out.append(f'failed plays: {len(failed)}, of which during a hold-up {during}, '
                    f'after a late top-up of the stream {late_feed}, other {len(failed) - during - late_feed}')
         for t, name, kind, cause in failed[:30]:
             out.append(f'  {t - start:9.3f} s  {name:<16} {kind:<18} {cause}')
@@ -470,10 +515,9 @@ class Run:
     @staticmethod
     def find_ball(field):
         """The centre of the ball (field pixels), or None: the ball is the only
-        5 x 5 block of near-white pixels outside the text box (the cup's rim
-        is a thin ring); its lit side is the upper one."""
+        5 x 5 block of near-white pixels (the cup's rim is a thin ring, the
+        text thin strokes); its lit side is the upper one."""
         white = (field.min(axis=2) > 0xd0).astype(int)
-        white[320:, 300:] = 0
         sums = np.zeros((white.shape[0] + 1, white.shape[1] + 1), int)
         sums[1:, 1:] = white.cumsum(0).cumsum(1)
         box = sums[5:, 5:] - sums[:-5, 5:] - sums[5:, :-5] + sums[:-5, :-5]

@@ -127,8 +127,13 @@ public:
 
 private:
     // What the sound server holds ahead of the mix, and how often it is
-    // topped up: a new effect is heard after about the sum of the two.
-    static constexpr int BufferMs = 30;
+    // topped up: a new effect is heard after about the sum of the two. The
+    // server keeps only part of the buffer asked for in the stream (about 15
+    // of 30 ms on PulseAudio, the rest is the device's), and a stream that
+    // runs dry leaves a gap in the sound playing; asking for 40 ms keeps some
+    // 20 ms ahead, through the short hold-ups a busy desktop has, while a new
+    // effect still starts well within 50 ms.
+    static constexpr int BufferMs = 40;
     static constexpr int FeedMs = 5;
 
     void feed()
