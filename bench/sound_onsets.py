@@ -526,11 +526,14 @@ class Run:
             return None
         return int(np.median(xs)) + 2, int(np.median(ys)) + 3
 
-    def ball_at_rest(self, win, wait=12.0):
-        """Waits until the ball stands still; its centre and the field's offset."""
+    def ball_at_rest(self, win, wait=12.0, holed=lambda: False):
+        """Waits until the ball stands still (or holed() says it dropped);
+        its centre and the field's offset. Each look is a screenshot, which
+        holds up the X server a moment: none is taken once the ball dropped,
+        while the cheers play."""
         end = time.monotonic() + wait
-        last = None
-        while time.monotonic() < end:
+        last, top = None, 0
+        while time.monotonic() < end and not holed():
             field, top = self.field_image(win)
             ball = self.find_ball(field)
             if ball is not None and ball == last:
@@ -576,7 +579,7 @@ class Run:
                 self.putt_at(window, top, ball, target, beyond)
                 putts += 1
                 time.sleep(1.0)
-                self.ball_at_rest(window)
+                self.ball_at_rest(window, holed=lambda: self.cups_logged() > cups)
                 self.close_messages()
                 if self.cups_logged() > cups:
                     break
