@@ -569,7 +569,7 @@ class Run:
         putts = 0
         for k in range(18):
             hole = BENCH_HOLES[k % len(BENCH_HOLES)]
-            cup = (hole['cup'][0] + 7, hole['cup'][1] + 7)
+            cup = (hole['cup'][0] + 7, hole['cup'][1] + 7)  # the middle of the cup's 14 px picture
             cups = self.cups_logged()
             plan = [(aim, hole.get('beyond', 60)) for aim in hole['aims']] + [(cup, 40)] * 8
             for target, beyond in plan:
