@@ -57,6 +57,8 @@ FEED_GAP_S = 0.025     # the game's stream topped up this late may run dry
 JITTER_S = 0.010
 MERGE_S = 0.015
 TOGETHER_S = 0.005     # different sounds asked for this close start together
+NEAR_S = 0.100
+FEED_S = 0.005         # the game tops its stream up every 5 ms
 
 
 def read_wav(path):
@@ -204,19 +206,37 @@ def analyse(run_dir, resources):
     rows = [None] * len(events)
     taken = [None] * len(events)  # (onset, samples, gain) taken out of the residual
 
-    def place(parts, t, name, volume, last_found):
+    def place(parts, t, name, volume, last_found, near=False):
         """Looks for the plays of parts [(event, offset, template, body)] as one
-        from the time of the first; when found, records each and takes it out."""
-        template = np.zeros(max(off + len(tpl) for _, off, tpl, _ in parts))
-        for _, off, tpl, _ in parts:
-            template[off:off + len(tpl)] += tpl
+        from the time of the first; when found, records each and takes it out.
+        With near (a play that started with others), or for several parts, it
+        looks near the time asked for first: a sum of sounds, or one sound
+        under another, matches a later play of its own about as well."""
         at = sample_at(t)
         lo = at - int(SEARCH_BEFORE_S * RATE)
         if name in last_found:
             # Past the last play of this sound: by 20 ms, or less for a quick repeat.
             onset, when = last_found[name]
             lo = max(lo, onset + int(min(0.020, max(0.001, t - when - 1.5 * JITTER_S)) * RATE))
-        idx, score = find_onset(residual, template, lo, at + int(SEARCH_AFTER_S * RATE))
+        # Plays asked for a few ms apart may land in the same block of the
+        # stream or in the next: each later member is tried one block either way.
+        shifts = [0] if len(parts) == 1 else [0, -FEED_S, FEED_S]
+        best = (None, 0.0, parts)
+        for shift in shifts:
+            moved = [(m, off + (int(shift * RATE) if c else 0), tpl, body) for c, (m, off, tpl, body) in enumerate(parts)]
+            low = min(off for _, off, _, _ in moved)
+            moved = [(m, off - low, tpl, body) for m, off, tpl, body in moved]
+            template = np.zeros(max(off + len(tpl) for _, off, tpl, _ in moved))
+            for _, off, tpl, _ in moved:
+                template[off:off + len(tpl)] += tpl
+            found = (None, 0.0)
+            if near or len(parts) > 1:
+                found = find_onset(residual, template, lo, at + int(NEAR_S * RATE))
+            if found[0] is None or found[1] < MIN_CORRELATION:
+                found = find_onset(residual, template, lo, at + int(SEARCH_AFTER_S * RATE))
+            if found[0] is not None and found[1] > best[1]:
+                best = (found[0], found[1], moved)
+        idx, score, parts = best
         if idx is None or score < MIN_CORRELATION or volume == 0:
             return False
         # The members' gains together (least squares), then each taken out.
@@ -265,7 +285,7 @@ def analyse(run_dir, resources):
             if not place(parts, t, name, volume, last_found):
                 for m, _, tpl, body in parts:
                     if len(parts) == 1 or not place([(m, 0, tpl, body)], events[m][0], events[m][2], events[m][1],
-                                                    last_found):
+                                                    last_found, near=True):
                         tm, _, nm = events[m]
                         rows[m] = (nm, tm, None, None, (sound(nm)[2] - sound(nm)[1]) / RATE)
     timeline = [(r[3], r[0]) for r in rows if r[2] is not None]
