@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the sound effects of the built game as a listener hears them:
 # a private PulseAudio with a null sink, the game under Xvfb (music off,
-# sounds on) playing putts on the standard course, the sink's monitor
+# sounds on) playing putts, the sink's monitor
 # recorded with parec. The game writes the CLOCK_MONOTONIC time of each
 # effect it plays to the file named by VIRA_SOUND_LOG; bench/sound_onsets.py
 # finds each effect in the recording and prints, per effect, the delay from
@@ -17,7 +17,7 @@
 # many minutes (the long run). OUT_DIR keeps the recording, the event log
 # and the report (default: a temporary folder, removed at the end). Run it on
 # an otherwise idle machine: the report names each failed play that fell in
-# a stall of the whole machine.
+# a hold-up of the sound server or the machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 display=94
@@ -30,7 +30,7 @@ while getopts "d:g:m:o:" opt; do
     g) game=$OPTARG ;;
     m) minutes=$OPTARG ;;
     o) out=$OPTARG ;;
-    *) sed -n '2,15p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,20p' "$0" >&2; exit 2 ;;
   esac
 done
 game=$(readlink -f "$game")

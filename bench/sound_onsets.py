@@ -181,6 +181,10 @@ def analyse(run_dir, resources):
             files[name] = (data, first, last)
         return files[name]
 
+    def seconds(name):
+        _, first, last = sound(name)
+        return (last - first) / RATE
+
     # The time of the next play of the same sound, for each play.
     next_play = [None] * len(events)
     seen = {}
@@ -206,12 +210,13 @@ def analyse(run_dir, resources):
     rows = [None] * len(events)
     taken = [None] * len(events)  # (onset, samples, gain) taken out of the residual
 
-    def place(parts, t, name, volume, last_found, near=False):
+    def place(parts, last_found, near=False):
         """Looks for the plays of parts [(event, offset, template, body)] as one
         from the time of the first; when found, records each and takes it out.
         With near (a play that started with others), or for several parts, it
         looks near the time asked for first: a sum of sounds, or one sound
         under another, matches a later play of its own about as well."""
+        t, volume, name = events[parts[0][0]]
         at = sample_at(t)
         lo = at - int(SEARCH_BEFORE_S * RATE)
         if name in last_found:
@@ -248,20 +253,18 @@ def analyse(run_dir, resources):
         gains = np.linalg.lstsq(basis, residual[idx:idx + span], rcond=None)[0] if span > 0 else np.zeros(len(parts))
         for c, (m, off, _, body) in enumerate(parts):
             tm, _, nm = events[m]
-            _, fm, lm = sound(nm)
             at_m = idx + off
             last_found[nm] = (at_m, tm)
-            rows[m] = [nm, tm, time_of(at_m) - tm, at_m, (lm - fm) / RATE]
+            rows[m] = [nm, tm, time_of(at_m) - tm, at_m, seconds(nm)]
             n = max(0, min(len(body), len(residual) - at_m))
             residual[at_m:at_m + n] -= gains[c] * body[:n]
             taken[m] = (at_m, n, float(gains[c]))
         return True
     for _ in range(2):
         last_found = {}  # sound -> (onset sample, event time) of its last play found
-        for k, (t, volume, name) in enumerate(events):
-            data, first, last = sound(name)
+        for k, (t, _, name) in enumerate(events):
             if at_once[k]:
-                rows[k] = (name, t, None, 'merged', (last - first) / RATE)
+                rows[k] = (name, t, None, 'merged', seconds(name))
                 continue
             group = together[k]
             if group[0] != k:
@@ -282,12 +285,11 @@ def analyse(run_dir, resources):
                     taken[m] = None
             # Together first; a member whose part of the sum does not show
             # (one sound far louder than the other) is then looked for alone.
-            if not place(parts, t, name, volume, last_found):
+            if not place(parts, last_found):
                 for m, _, tpl, body in parts:
-                    if len(parts) == 1 or not place([(m, 0, tpl, body)], events[m][0], events[m][2], events[m][1],
-                                                    last_found, near=True):
+                    if len(parts) == 1 or not place([(m, 0, tpl, body)], last_found, near=True):
                         tm, _, nm = events[m]
-                        rows[m] = (nm, tm, None, None, (sound(nm)[2] - sound(nm)[1]) / RATE)
+                        rows[m] = (nm, tm, None, None, seconds(nm))
     timeline = [(r[3], r[0]) for r in rows if r[2] is not None]
     # Lengths: a later play of the same sound may cut an earlier one short.
     # Each is read from the recording with every other sound found taken

@@ -44,12 +44,12 @@ public:
     void effect(const QString &path, int volume)
     {
         if (m_file)
-            write(now(), QString::number(volume).toUtf8(), path.section(u'/', -1).toUtf8());
+            write(seconds(now()) + '\t' + QByteArray::number(volume) + '\t' + path.section(u'/', -1).toUtf8());
     }
     void feedGap(qint64 at, qint64 gapNs)
     {
         if (m_file)
-            write(at, QByteArray::number(gapNs / 1e6, 'f', 1), {}, "# feed gap\t");
+            write("# feed gap\t" + seconds(at) + '\t' + QByteArray::number(gapNs / 1e6, 'f', 1));
     }
 
 private:
@@ -58,11 +58,16 @@ private:
         const QByteArray name = qgetenv("VIRA_SOUND_LOG");
         m_file = name.isEmpty() ? nullptr : std::fopen(name.constData(), "a");
     }
-    void write(qint64 at, const QByteArray &second, const QByteArray &third, const char *prefix = "")
+    // Seconds with nine decimals, as the bench reads them.
+    static QByteArray seconds(qint64 ns)
+    {
+        return QByteArray::number(ns / 1'000'000'000) + '.'
+               + QByteArray::number(ns % 1'000'000'000).rightJustified(9, '0');
+    }
+    void write(const QByteArray &line)
     {
         const std::lock_guard lock(m_mutex);
-        std::fprintf(m_file, "%s%lld.%09lld\t%s%s%s\n", prefix, at / 1'000'000'000, at % 1'000'000'000,
-                     second.constData(), third.isEmpty() ? "" : "\t", third.constData());
+        std::fprintf(m_file, "%s\n", line.constData());
         std::fflush(m_file);
     }
     std::mutex m_mutex;
