@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -94,6 +95,10 @@ private slots:
             << wave(3, 1, 44100, 32, QByteArray(reinterpret_cast<const char *>(samples), 8), true) << V{16384, -8192};
         QTest::newRow("float beyond full scale is clipped")
             << wave(3, 1, 44100, 32, QByteArray("\x00\x00\x00\x40", 4)) << V{32767};
+        const float odd[4] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), 0.5f};
+        QTest::newRow("float that is no number is silence, infinity clipped")
+            << wave(3, 1, 44100, 32, QByteArray(reinterpret_cast<const char *>(odd), 16)) << V{0, 32767, -32768, 16384};
         QByteArray cut = wave(1, 1, 44100, 16, int16s({1000, 2000, 3000}));
         cut.chop(2);
         QTest::newRow("data cut short keeps what it has") << cut << V{1000, 2000};
@@ -135,6 +140,39 @@ private slots:
         QString error;
         QVERIFY(EffectPcm::decodeWave(file, &error).empty());
         QVERIFY(!error.isEmpty());
+    }
+
+    // A file whose header promises more than a minute of sound is refused
+    // before its sound data is read.
+    void oversizedFileRefusedByItsHeader()
+    {
+        // 100 MB of 16-bit stereo at 44.1 kHz: about ten minutes.
+        class HugeWave : public QIODevice
+        {
+        public:
+            qint64 dataBytes = 100'000'000;
+            qint64 served = 0;
+            QByteArray head = wave(1, 2, 44100, 16, QByteArray());
+            qint64 size() const override { return head.size() + dataBytes; }
+            bool isSequential() const override { return false; }
+
+        protected:
+            qint64 readData(char *data, qint64 max) override
+            {
+                const qint64 n = std::min(max, size() - pos());
+                for (qint64 i = 0; i < n; ++i)
+                    data[i] = pos() + i < head.size() ? head[qsizetype(pos() + i)] : '\0';
+                served += n;
+                return n;
+            }
+            qint64 writeData(const char *, qint64) override { return -1; }
+        } file;
+        qToLittleEndian(quint32(file.dataBytes), file.head.data() + file.head.size() - 4);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString error;
+        QVERIFY(EffectPcm::readWave(file, &error).empty());
+        QVERIFY2(error.contains(QStringLiteral("longer than")), qPrintable(error));
+        QVERIFY2(file.served < 65536, qPrintable(QString::number(file.served)));
     }
 
     // Sounds add up (clipped at full scale); volume scales; each plays to
