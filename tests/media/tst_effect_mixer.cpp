@@ -1,6 +1,7 @@
 // The effects' mixer without a sound card: wave files decoded to the mix
 // format, sounds mixed, restarted, scaled and played to their last frame.
 #include "media/EffectMixer.h"
+#include "media/WaveKit.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -11,57 +12,7 @@
 
 namespace {
 
-void put16(QByteArray &b, quint16 v) { b.append(char(v & 0xff)).append(char(v >> 8)); }
-void put32(QByteArray &b, quint32 v) { put16(b, quint16(v & 0xffff)); put16(b, quint16(v >> 16)); }
-
-// A wave file of the given encoding around raw sample bytes.
-QByteArray wave(int format, int channels, int rate, int bits, const QByteArray &samples, bool extensible = false)
-{
-    QByteArray fmt;
-    put16(fmt, quint16(extensible ? 0xFFFE : format));
-    put16(fmt, quint16(channels));
-    put32(fmt, quint32(rate));
-    put32(fmt, quint32(rate * channels * bits / 8));
-    put16(fmt, quint16(channels * bits / 8));
-    put16(fmt, quint16(bits));
-    if (extensible) {
-        put16(fmt, 22);
-        put16(fmt, quint16(bits));
-        put32(fmt, 3);
-        put16(fmt, quint16(format));
-        fmt.append(14, '\0');
-    }
-    QByteArray body = "WAVE";
-    body += "fmt ";
-    put32(body, quint32(fmt.size()));
-    body += fmt;
-    body += "LIST";            // a chunk a reader must step over
-    put32(body, 3);
-    body += QByteArray("abc\0", 4); // odd size: padded
-    body += "data";
-    put32(body, quint32(samples.size()));
-    body += samples;
-    QByteArray file = "RIFF";
-    put32(file, quint32(body.size()));
-    return file + body;
-}
-
-QByteArray int16s(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        put16(b, quint16(qint16(v)));
-    return b;
-}
-
-// A mono 44.1 kHz sound of `frames` frames at a constant level.
-QByteArray flat(int frames, int level)
-{
-    QByteArray samples;
-    for (int i = 0; i < frames; ++i)
-        put16(samples, quint16(qint16(level)));
-    return wave(1, 1, EffectPcm::SampleRate, 16, samples);
-}
+using namespace WaveKit;
 
 std::vector<qint16> read(EffectMixer &mixer, int frames)
 {
@@ -183,9 +134,7 @@ private slots:
         const QString a = dir.filePath("a.wav"), b = dir.filePath("b.wav"), loud = dir.filePath("loud.wav");
         for (const auto &[path, bytes] : {std::pair{a, flat(1000, 1000)}, std::pair{b, flat(300, 200)},
                                           std::pair{loud, flat(10, 32000)}}) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
+            QVERIFY(save(path, bytes));
         }
         EffectMixer mixer;
         QVERIFY(mixer.load(a));
@@ -225,10 +174,7 @@ private slots:
         QByteArray samples;
         for (int i = 0; i < 100; ++i)
             put16(samples, quint16(i * 10));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(wave(1, 1, EffectPcm::SampleRate, 16, samples));
-        f.close();
+        QVERIFY(save(path, wave(1, 1, EffectPcm::SampleRate, 16, samples)));
 
         EffectMixer mixer;
         mixer.play(path, 100);

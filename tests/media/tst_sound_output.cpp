@@ -3,9 +3,9 @@
 // and as the retry timer the test fires.
 #include "media/EffectMixer.h"
 #include "media/SoundOutput.h"
+#include "media/WaveKit.h"
 
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -65,21 +65,8 @@ public:
 // A short sound of a constant level, as a wave file in `dir`.
 QString effectFile(const QTemporaryDir &dir, int frames, qint16 level)
 {
-    QByteArray samples;
-    for (int i = 0; i < frames; ++i) {
-        char b[2];
-        qToLittleEndian(level, b);
-        samples.append(b, 2);
-    }
-    auto u32 = [](quint32 v) { char b[4]; qToLittleEndian(v, b); return QByteArray(b, 4); };
-    auto u16 = [](quint16 v) { char b[2]; qToLittleEndian(v, b); return QByteArray(b, 2); };
-    const QByteArray fmt = u16(1) + u16(1) + u32(44100) + u32(88200) + u16(2) + u16(16);
-    const QByteArray body = "WAVEfmt " + u32(16) + fmt + "data" + u32(quint32(samples.size())) + samples;
     const QString path = dir.filePath(QStringLiteral("effect%1.wav").arg(level));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("RIFF" + u32(quint32(body.size())) + body) < 0)
-        return {};
-    return path;
+    return WaveKit::save(path, WaveKit::flat(frames, level)) ? path : QString();
 }
 
 constexpr int Block = 441; // 10 ms
