@@ -13,8 +13,8 @@ public:
     // every effect of the catalog); false when it cannot be played.
     virtual bool loadEffect(const QString &path) = 0;
     virtual void playEffect(const QString &path, int volume) = 0; // volume 0-100
-    // The effects' output stream is open only while sound effects are on, so
-    // a game with its sounds off keeps no stream fed.
+    // The sound stream is open only while sound effects are on or music
+    // plays; turning effects off ends the ones that play.
     virtual void setEffectsOn(bool on) = 0;
     virtual void playMusic(const QString &path, int volume) = 0;  // loops; replaces any music
     virtual void stopMusic() = 0;

@@ -1,66 +1,18 @@
 // The effects' mixer without a sound card: wave files decoded to the mix
 // format, sounds mixed, restarted, scaled and played to their last frame.
 #include "media/EffectMixer.h"
+#include "media/WaveKit.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
-void put16(QByteArray &b, quint16 v) { b.append(char(v & 0xff)).append(char(v >> 8)); }
-void put32(QByteArray &b, quint32 v) { put16(b, quint16(v & 0xffff)); put16(b, quint16(v >> 16)); }
-
-// A wave file of the given encoding around raw sample bytes.
-QByteArray wave(int format, int channels, int rate, int bits, const QByteArray &samples, bool extensible = false)
-{
-    QByteArray fmt;
-    put16(fmt, quint16(extensible ? 0xFFFE : format));
-    put16(fmt, quint16(channels));
-    put32(fmt, quint32(rate));
-    put32(fmt, quint32(rate * channels * bits / 8));
-    put16(fmt, quint16(channels * bits / 8));
-    put16(fmt, quint16(bits));
-    if (extensible) {
-        put16(fmt, 22);
-        put16(fmt, quint16(bits));
-        put32(fmt, 3);
-        put16(fmt, quint16(format));
-        fmt.append(14, '\0');
-    }
-    QByteArray body = "WAVE";
-    body += "fmt ";
-    put32(body, quint32(fmt.size()));
-    body += fmt;
-    body += "LIST";            // a chunk a reader must step over
-    put32(body, 3);
-    body += QByteArray("abc\0", 4); // odd size: padded
-    body += "data";
-    put32(body, quint32(samples.size()));
-    body += samples;
-    QByteArray file = "RIFF";
-    put32(file, quint32(body.size()));
-    return file + body;
-}
-
-QByteArray int16s(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        put16(b, quint16(qint16(v)));
-    return b;
-}
-
-// A mono 44.1 kHz sound of `frames` frames at a constant level.
-QByteArray flat(int frames, int level)
-{
-    QByteArray samples;
-    for (int i = 0; i < frames; ++i)
-        put16(samples, quint16(qint16(level)));
-    return wave(1, 1, EffectPcm::SampleRate, 16, samples);
-}
+using namespace WaveKit;
 
 std::vector<qint16> read(EffectMixer &mixer, int frames)
 {
@@ -94,6 +46,10 @@ private slots:
             << wave(3, 1, 44100, 32, QByteArray(reinterpret_cast<const char *>(samples), 8), true) << V{16384, -8192};
         QTest::newRow("float beyond full scale is clipped")
             << wave(3, 1, 44100, 32, QByteArray("\x00\x00\x00\x40", 4)) << V{32767};
+        const float odd[4] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), 0.5f};
+        QTest::newRow("float that is no number is silence, infinity clipped")
+            << wave(3, 1, 44100, 32, QByteArray(reinterpret_cast<const char *>(odd), 16)) << V{0, 32767, -32768, 16384};
         QByteArray cut = wave(1, 1, 44100, 16, int16s({1000, 2000, 3000}));
         cut.chop(2);
         QTest::newRow("data cut short keeps what it has") << cut << V{1000, 2000};
@@ -137,6 +93,39 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    // A file whose header promises more than a minute of sound is refused
+    // before its sound data is read.
+    void oversizedFileRefusedByItsHeader()
+    {
+        // 100 MB of 16-bit stereo at 44.1 kHz: about ten minutes.
+        class HugeWave : public QIODevice
+        {
+        public:
+            qint64 dataBytes = 100'000'000;
+            qint64 served = 0;
+            QByteArray head = wave(1, 2, 44100, 16, QByteArray());
+            qint64 size() const override { return head.size() + dataBytes; }
+            bool isSequential() const override { return false; }
+
+        protected:
+            qint64 readData(char *data, qint64 max) override
+            {
+                const qint64 n = std::min(max, size() - pos());
+                for (qint64 i = 0; i < n; ++i)
+                    data[i] = pos() + i < head.size() ? head[qsizetype(pos() + i)] : '\0';
+                served += n;
+                return n;
+            }
+            qint64 writeData(const char *, qint64) override { return -1; }
+        } file;
+        qToLittleEndian(quint32(file.dataBytes), file.head.data() + file.head.size() - 4);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString error;
+        QVERIFY(EffectPcm::readWave(file, &error).empty());
+        QVERIFY2(error.contains(QStringLiteral("longer than")), qPrintable(error));
+        QVERIFY2(file.served < 65536, qPrintable(QString::number(file.served)));
+    }
+
     // Sounds add up (clipped at full scale); volume scales; each plays to
     // its last frame and then leaves silence.
     void mixing()
@@ -145,9 +134,7 @@ private slots:
         const QString a = dir.filePath("a.wav"), b = dir.filePath("b.wav"), loud = dir.filePath("loud.wav");
         for (const auto &[path, bytes] : {std::pair{a, flat(1000, 1000)}, std::pair{b, flat(300, 200)},
                                           std::pair{loud, flat(10, 32000)}}) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
+            QVERIFY(save(path, bytes));
         }
         EffectMixer mixer;
         QVERIFY(mixer.load(a));
@@ -187,10 +174,7 @@ private slots:
         QByteArray samples;
         for (int i = 0; i < 100; ++i)
             put16(samples, quint16(i * 10));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(wave(1, 1, EffectPcm::SampleRate, 16, samples));
-        f.close();
+        QVERIFY(save(path, wave(1, 1, EffectPcm::SampleRate, 16, samples)));
 
         EffectMixer mixer;
         mixer.play(path, 100);

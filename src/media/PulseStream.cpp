@@ -1,0 +1,223 @@
+#include "media/PulseStream.h"
+
+#include "media/EffectMixer.h"
+#include "media/SoundLog.h"
+#include "media/SoundOutput.h"
+
+#include <QCoreApplication>
+
+#include <pulse/pulseaudio.h>
+
+// Every call into SoundOutput happens with the main loop's lock held: the
+// library's callbacks run on its thread with the lock taken, and the game's
+// calls take it first.
+class PulseStream::Server : public SoundServer
+{
+public:
+    explicit Server(EffectMixer &mixer) : m_output(mixer, *this)
+    {
+        m_loop = pa_threaded_mainloop_new();
+        if (!m_loop)
+            return;
+        pa_threaded_mainloop_set_name(m_loop, "sound");
+        m_api = pa_threaded_mainloop_get_api(m_loop);
+        if (pa_threaded_mainloop_start(m_loop) < 0) {
+            pa_threaded_mainloop_free(m_loop);
+            m_loop = nullptr;
+        }
+    }
+    ~Server() override
+    {
+        if (!m_loop)
+            return;
+        call([this] { m_output.setWanted(false); });
+        pa_threaded_mainloop_stop(m_loop);
+        pa_threaded_mainloop_free(m_loop);
+    }
+
+    template<typename F> void call(F f)
+    {
+        if (!m_loop)
+            return;
+        pa_threaded_mainloop_lock(m_loop);
+        f();
+        pa_threaded_mainloop_unlock(m_loop);
+    }
+    SoundOutput m_output;
+
+    void connect() override
+    {
+        pa_proplist *properties = pa_proplist_new();
+        const QString name = QCoreApplication::applicationName();
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME,
+                         name.isEmpty() ? "Quillmere Rira-Vira" : name.toUtf8().constData());
+        pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
+        m_context = pa_context_new_with_proplist(m_api, nullptr, properties);
+        pa_proplist_free(properties);
+        if (!m_context) {
+            m_output.lost();
+            return;
+        }
+        pa_context_set_state_callback(m_context, &Server::contextChanged, this);
+        // Never start a server of our own: a missing one is waited for.
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            m_output.lost();
+    }
+
+    void disconnect() override
+    {
+        if (m_stream) {
+            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+            pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+            pa_stream_disconnect(m_stream);
+            pa_stream_unref(m_stream);
+            m_stream = nullptr;
+        }
+        if (m_context) {
+            pa_context_set_state_callback(m_context, nullptr, nullptr);
+            pa_context_disconnect(m_context);
+            pa_context_unref(m_context);
+            m_context = nullptr;
+        }
+        m_lastFeed = 0;
+    }
+
+    void setPaused(bool paused) override
+    {
+        if (!m_stream)
+            return;
+        // What a paused stream still holds is stale silence: dropped, so
+        // that the next sound is the next thing heard.
+        if (!paused)
+            done(pa_stream_flush(m_stream, nullptr, nullptr));
+        done(pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr));
+        m_lastFeed = 0;
+    }
+
+    void write(const char *data, qint64 bytes) override
+    {
+        if (m_stream)
+            pa_stream_write(m_stream, data, size_t(bytes), nullptr, 0, PA_SEEK_RELATIVE);
+    }
+
+    void startTimer(int ms) override
+    {
+        stopTimer();
+        timeval when{};
+        pa_gettimeofday(&when);
+        pa_timeval_add(&when, pa_usec_t(ms) * PA_USEC_PER_MSEC);
+        m_timer = m_api->time_new(m_api, &when, &Server::timerFired, this);
+    }
+
+    void stopTimer() override
+    {
+        if (m_timer) {
+            m_api->time_free(m_timer);
+            m_timer = nullptr;
+        }
+    }
+
+private:
+    // What the server holds ahead of the mix: a new sound is heard after
+    // about this much, and a short hold-up of the game leaves no gap.
+    static constexpr int BufferMs = 40;
+
+    static void done(pa_operation *operation)
+    {
+        if (operation)
+            pa_operation_unref(operation);
+    }
+
+    void openStream()
+    {
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, EffectPcm::SampleRate, EffectPcm::Channels};
+        m_stream = pa_stream_new(m_context, "Quillmere Rira-Vira", &spec, nullptr);
+        if (!m_stream) {
+            m_output.lost();
+            return;
+        }
+        pa_stream_set_state_callback(m_stream, &Server::streamChanged, this);
+        pa_stream_set_write_callback(m_stream, &Server::streamWritable, this);
+        pa_buffer_attr buffer;
+        buffer.maxlength = uint32_t(-1);
+        buffer.tlength = uint32_t(pa_usec_to_bytes(BufferMs * PA_USEC_PER_MSEC, &spec));
+        buffer.prebuf = uint32_t(-1);
+        buffer.minreq = uint32_t(-1);
+        buffer.fragsize = uint32_t(-1);
+        if (pa_stream_connect_playback(m_stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+            m_output.lost();
+    }
+
+    static void contextChanged(pa_context *context, void *self)
+    {
+        auto *server = static_cast<Server *>(self);
+        switch (pa_context_get_state(context)) {
+        case PA_CONTEXT_READY:
+            server->openStream();
+            break;
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            server->m_output.lost();
+            break;
+        default:
+            break;
+        }
+    }
+
+    static void streamChanged(pa_stream *stream, void *self)
+    {
+        auto *server = static_cast<Server *>(self);
+        switch (pa_stream_get_state(stream)) {
+        case PA_STREAM_READY:
+            server->m_output.connected();
+            break;
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED:
+            server->m_output.lost();
+            break;
+        default:
+            break;
+        }
+    }
+
+    static void streamWritable(pa_stream *, size_t bytes, void *self)
+    {
+        auto *server = static_cast<Server *>(self);
+        if (SoundLog::instance().enabled()) {
+            const qint64 now = SoundLog::now();
+            if (server->m_lastFeed && now - server->m_lastFeed > SoundLog::FeedGapNs)
+                SoundLog::instance().feedGap(now, now - server->m_lastFeed);
+            server->m_lastFeed = now;
+        }
+        server->m_output.writable(qint64(bytes));
+    }
+
+    static void timerFired(pa_mainloop_api *api, pa_time_event *event, const timeval *, void *self)
+    {
+        auto *server = static_cast<Server *>(self);
+        api->time_free(event);
+        server->m_timer = nullptr;
+        server->m_output.timeout();
+    }
+
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_mainloop_api *m_api = nullptr;
+    pa_context *m_context = nullptr;
+    pa_stream *m_stream = nullptr;
+    pa_time_event *m_timer = nullptr;
+    qint64 m_lastFeed = 0; // CLOCK_MONOTONIC ns of the last top-up, while the log is on
+};
+
+PulseStream::PulseStream(EffectMixer &mixer) : m_server(std::make_unique<Server>(mixer)) {}
+
+PulseStream::~PulseStream() = default;
+
+void PulseStream::setWanted(bool wanted)
+{
+    m_server->call([&] { m_server->m_output.setWanted(wanted); });
+}
+
+void PulseStream::wake()
+{
+    m_server->call([&] { m_server->m_output.wake(); });
+}
