@@ -139,7 +139,8 @@ void iniClass::SetPreference(const QString &section, const QString &key, const Q
         out += l.toUtf8();
         out += '\r';
     }
-    // A failed write leaves the old file whole; try once more, then give up quietly.
+    // A failed write (a full disk, say) leaves the old file whole; try once
+    // more, then give up quietly: the game goes on with the values it holds.
     if (!AtomicFile::write(iniFileName, out))
         AtomicFile::write(iniFileName, out);
 }

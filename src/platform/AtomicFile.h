@@ -1,12 +1,27 @@
 #pragma once
 // Every rewrite of a user file goes through here: the new content is written
-// to a temporary file beside the target and renamed over it, so a crash or a
-// full disk leaves the old file whole.
+// to a temporary file beside the target, every write checked, the file synced
+// to the disk and closed, and only then renamed over the target. A crash, a
+// full disk or any failed step leaves the old file byte for byte as it was
+// and no temporary file behind.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace AtomicFile {
 // Returns true when the whole content reached the file. On failure the old
-// file (if any) is unchanged and `error`, when given, says why.
+// file (if any) is unchanged and `error`, when given, says why. A link is
+// followed: the file it names is the one replaced. An existing file keeps
+// its permissions; a new one gets 0666 less the umask.
 bool write(const QString &path, const QByteArray &content, QString *error = nullptr);
+
+// The steps of a write, in their order.
+enum class Step { Open, Write, Sync, Close, Rename };
+
+// For tests: asked before each step (before every single write or sync
+// call); a non-zero answer makes that call fail with that errno value, as
+// the system call would, so EINTR has the call made again. An empty hook
+// (the default) injects nothing.
+using FaultHook = std::function<int(Step)>;
+void setFaultHook(FaultHook hook);
 }
