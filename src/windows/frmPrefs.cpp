@@ -85,6 +85,7 @@ void frmPrefs::Show()
 
 void frmPrefs::Event_Open()
 {
+    centreOnScreen();
     Slider1->setValue(Module1::SoundVolume);
     Slider2->setValue(Module1::BackgroundVolume);
     CheckBox1->setChecked(Module1::Use3DCubeEffect);

@@ -1,7 +1,8 @@
 #pragma once
 // The preferences window: the sound-effect and music volumes and the cube
 // transition between holes. "Save" stores them in "Vira.ini" and applies them
-// at once; nothing changes until then.
+// at once; nothing changes until then. It opens centred on the main screen,
+// as the hub and the about window do.
 #include "ui/ViraWindow.h"
 
 class QCheckBox;

@@ -161,6 +161,11 @@ private slots:
         QCOMPARE(prefs->TabPanel1->tabText(prefs->TabPanel1->currentIndex()), QStringLiteral("Sound"));
         QCOMPARE(prefs->Slider1->pageStep(), 20);
         QCOMPARE(prefs->Slider2->maximum(), 100);
+        // Centred on the main screen like the hub and the about window
+        // (content area, half pixels dropped).
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(QPoint(prefs->contentLeft(), prefs->contentTop()),
+                 QPoint(screen.left() + (screen.width() - 381) / 2, screen.top() + (screen.height() - 230) / 2));
     }
 
     void prefsSaveStoresAndApplies_data()

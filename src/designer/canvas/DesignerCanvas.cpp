@@ -1,5 +1,6 @@
 #include "designer/canvas/DesignerCanvas.h"
 
+#include "designer/rules/CanvasPoint.h"
 #include "designer/rules/HoleDrawing.h"
 #include "designer/canvas/TestPlay.h"
 #include "designer/canvas/frmAddaWall.h"
@@ -127,16 +128,30 @@ void DesignerCanvas::DrawScreen(QPainter &g, int mx, int my)
 void DesignerCanvas::Canvas1_Paint(QPainter &g)
 {
     // The tool shows at the pointer only while the canvas follows it: not at
-    // a pointer left there by a click in another window.
+    // a pointer left there by a click in another window. A wall being drawn
+    // keeps its band to the last point the pointer had on the canvas, so
+    // that leaving the canvas mid-wall (for the menus, say) does not hide it.
     std::optional<QPoint> pointer = d.PointerOnCanvas();
     if (pointer && m_editor->movePoint)
         pointer = m_editor->movePoint;
     m_editor->refresh();
+    if (pointer)
+        m_lastOnCanvas = pointer;
+    else if (m_editor->pendingWall())
+        pointer = m_lastOnCanvas;
     HoleDrawing::DrawScreen(g, *m_editor, pointer);
 }
 
 bool DesignerCanvas::Canvas1_MouseDown(int x, int y) { return m_editor->mouseDown(x, y); }
-void DesignerCanvas::Canvas1_MouseUp(int x, int y) { m_editor->mouseUp(x, y); }
+
+void DesignerCanvas::Canvas1_MouseUp(int x, int y)
+{
+    // The click that starts a wall is on the canvas even when no move was
+    // followed before it.
+    m_lastOnCanvas = CanvasPoint::snapped(QPoint(x, y), d.SnapOn());
+    m_editor->mouseUp(x, y);
+}
+
 void DesignerCanvas::Canvas1_MouseMove(int x, int y) { m_editor->mouseMove(x, y); }
 void DesignerCanvas::Canvas1_MouseDrag(int x, int y) { m_editor->mouseDrag(x, y); }
 

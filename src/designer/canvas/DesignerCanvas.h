@@ -62,4 +62,6 @@ public:
 private:
     class WindowEditor;
     std::unique_ptr<WindowEditor> m_editor;
+    // The last point the pointer had on the canvas, as drawn there.
+    std::optional<QPoint> m_lastOnCanvas;
 };

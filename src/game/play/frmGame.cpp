@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,12 +44,17 @@ QTimer *makeTimer(QObject *owner, const char *name, bool single, int period)
     return timer;
 }
 
+// The stats panel's text size.
+constexpr int PanelPixelSize = 14;
+// The smallest size a number of the panel shrinks to.
+constexpr int PanelSmallestPixelSize = 8;
+
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     QFont font = label->font();
-    font.setPixelSize(14);
+    font.setPixelSize(PanelPixelSize);
     font.setBold(true);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -61,6 +67,22 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
     if (label->sizeHint().width() > geometry.width())
         label->resize(label->sizeHint().width(), geometry.height());
     return label;
+}
+
+// Shows `number` in a label of the stats panel whole: a number wider than
+// the label (three digits of strokes) takes a smaller font, while the label
+// keeps its place and size.
+void showPanelNumber(QLabel *label, int number)
+{
+    const QString text = QString::number(number);
+    QFont font = label->font();
+    int size = PanelPixelSize;
+    font.setPixelSize(size);
+    const int room = label->contentsRect().width();
+    while (size > PanelSmallestPixelSize && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(--size);
+    label->setFont(font);
+    label->setText(text);
 }
 
 QAction *menuItem(const char *name) { return Menus::item(QString::fromLatin1(name)); }
@@ -631,7 +653,7 @@ void frmGame::UpdatePlayerInfo()
         const auto &player = Module1::gPlayers.at(size_t(Module1::CurrentPlayer));
         if (!player)
             throw std::runtime_error("no current player");
-        StaticText5->setText(QString::number(player->GetHoleScore(Module1::CurrentHole)));
+        showPanelNumber(StaticText5, player->GetHoleScore(Module1::CurrentHole));
         StaticText6->setText(player->Name);
     } catch (...) {
         Module1::ShowMessageBox(QStringLiteral("Error Updating Player Info"), 1);

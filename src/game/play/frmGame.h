@@ -100,7 +100,7 @@ public:
     QLabel *StaticText3 = nullptr;   // "Hole #:"
     QLabel *StaticText2 = nullptr;   // par of the hole
     QLabel *StaticText4 = nullptr;   // "Strokes:"
-    QLabel *StaticText5 = nullptr;   // the current golfer's strokes on the hole
+    QLabel *StaticText5 = nullptr;   // the current golfer's strokes on the hole (three digits in a smaller font)
     QLabel *StaticText7 = nullptr;   // the hole number
     QLabel *StaticText6 = nullptr;   // the current golfer's name
     QTimer *Timer7 = nullptr;        // idle animation of the hole's animated objects, 63 ms

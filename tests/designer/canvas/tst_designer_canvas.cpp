@@ -176,6 +176,16 @@ private slots:
         QTest::mouseMove(w->Canvas1, QPoint(203, 57));
         QCOMPARE(w->StaticText10->text(), QStringLiteral("200"));
         QCOMPARE(w->StaticText11->text(), QStringLiteral("50"));
+        // The band to the pointer stays at the pointer's last point on the
+        // canvas while the pointer is away (at the menus, say).
+        const QImage withBand = w->Canvas1->grab().toImage();
+        QCOMPARE(withBand.pixel(150, 50) & 0xFFFFFF, QRgb(0xDECC85));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w->Canvas1, &leave);
+        QVERIFY(!w->Canvas1->followsPointer());
+        const QImage away = w->Canvas1->grab().toImage();
+        QCOMPARE(away.pixel(150, 50) & 0xFFFFFF, QRgb(0xDECC85));
+        QCOMPARE(away, withBand);
 
         click(w, 300, 50);
         QCOMPARE(walls(*w), (QList<QList<int>> {{100, 50, 300, 50, 1}}));

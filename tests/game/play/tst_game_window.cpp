@@ -533,6 +533,41 @@ private slots:
         QCOMPARE(w->StaticText7->text(), QStringLiteral("3"));
         QCOMPARE(w->StaticText2->text(), QStringLiteral("2"));
     }
+
+    // A penalty can take a golfer past 99 strokes on a hole: the strokes
+    // label shows every digit, in its own place and size.
+    void strokesLabelShowsTheWholeNumber_data()
+    {
+        QTest::addColumn<int>("strokes");
+        QTest::addColumn<bool>("fullSize");
+        QTest::newRow("two digits") << 99 << true;
+        QTest::newRow("three digits") << 100 << false;
+    }
+    void strokesLabelShowsTheWholeNumber()
+    {
+        QFETCH(int, strokes);
+        QFETCH(bool, fullSize);
+        Module1::gPlayers[1]->ClearScore();
+        startRound(1, 2);
+        const QRect place = w->StaticText5->geometry();
+        for (int i = 0; i < strokes; ++i)
+            Module1::gPlayers[1]->AddStroke(2);
+        w->UpdatePlayerInfo();
+        QLabel *label = w->StaticText5;
+        QCOMPARE(label->text(), QString::number(strokes));
+        QCOMPARE(label->geometry(), place);
+        QCOMPARE(place, QRect(158, 87, 25, 20));
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 px wide at %2 px").arg(QFontMetrics(label->font()).horizontalAdvance(label->text()))
+                                .arg(label->font().pixelSize())));
+        QCOMPARE(label->font().pixelSize() == 14, fullSize);
+
+        // Fewer strokes are back at the full size.
+        Module1::gPlayers[1]->ClearScore();
+        w->UpdatePlayerInfo();
+        QCOMPARE(label->text(), QStringLiteral("0"));
+        QCOMPARE(label->font().pixelSize(), 14);
+    }
 };
 
 QTEST_MAIN(tst_GameWindow)
