@@ -479,9 +479,11 @@ void frmNetwork::Timer2_Action()
     // deleted only later, but nothing of it is touched once it is closed.
     QPointer<frmNetwork> self(this);
     try {
-        if (pumpClient(self)) {
+        // A loss that ends the round stops the tick too: the slots after it
+        // keep their lines.
+        if (pumpClient(self) && !m_roundDropped) {
             for (int k = 1; k <= NetProtocol::Slots; ++k) {
-                if (!pumpSlot(k, self))
+                if (!pumpSlot(k, self) || m_roundDropped)
                     break;
                 Module1::YieldToMusic();
             }

@@ -382,12 +382,28 @@ private slots:
         m_server->routes[ListPath] = {200, listOf({{"Big", m_server->url("/c/one.vmg")}})};
         m_server->routes[QStringLiteral("/c/one.vmg")] = {status, body, headers, false, declared};
         frmDownload *w = open();
+        // When the message shows, the transfer has ended: no reply of the
+        // window is left, and nothing is read while the message is open.
+        int repliesAtMessage = -1;
+        int readsDuringMessage = 0;
+        QObject duringMessage;
+        m_dialogs->onAsk = [&](const DialogRequest &) {
+            const QList<QNetworkReply *> replies = w->TCPSocket1->findChildren<QNetworkReply *>();
+            repliesAtMessage = int(replies.size());
+            for (QNetworkReply *reply : replies) {
+                connect(reply, &QNetworkReply::readyRead, &duringMessage, [&] { ++readsDuringMessage; });
+                connect(reply, &QNetworkReply::downloadProgress, &duringMessage, [&] { ++readsDuringMessage; });
+            }
+            QTest::qWait(100);
+        };
         w->ListBox1->setCurrentRow(0);
         w->PushButton2->click();
         waitForReplies(w);
         QTest::qWait(200); // anything a second end would still bring
         const QStringList shown = m_dialogs->messages();
         QCOMPARE(shown.size(), 1);
+        QVERIFY2(repliesAtMessage == 0, "the reply was still open while its message was shown");
+        QCOMPARE(readsDuringMessage, 0);
         QVERIFY2(shown[0].startsWith(message), qPrintable(shown[0]));
         QVERIFY(courseFiles().isEmpty());
     }

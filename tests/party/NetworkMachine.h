@@ -143,9 +143,7 @@ private:
     // A shot of another machine replayed here: where its ball rests now.
     static void tellReplays(frmGame &game)
     {
-        const std::function<void()> click = game.cTVButton1->Click;
-        game.cTVButton1->Click = [&game, click] {
-            click();
+        game.ReplayShown = [&game] {
             if (!game.SpriteSurface1Enabled() && game.field.sBall)
                 say(QStringLiteral("SEEN %1 ").arg(Module1::CurrentPlayer) + restingPlace(game));
         };

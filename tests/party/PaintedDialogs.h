@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 
 class PaintedDialogs : public Dialogs, public QObject
 {
@@ -37,6 +38,8 @@ public:
 
     DialogButton ask(const DialogRequest &request) override
     {
+        if (onAsk)
+            onAsk(request);
         QDeadlineTimer deadline(m_deadlineMs);
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [this, &deadline] {
@@ -60,6 +63,8 @@ public:
     int choose(const QString &, const QString &, const QStringList &, int current) override { return current; }
 
     std::vector<Shown> shown;
+    // Called as each box is asked for, before it shows.
+    std::function<void(const DialogRequest &)> onAsk;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

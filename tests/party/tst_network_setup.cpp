@@ -259,6 +259,51 @@ private slots:
         frmFinalScore::existing()->close();
     }
 
+    // Once a lost connection has ended the round, the pump takes no more
+    // lines, though the message waits for the event loop: a line from the
+    // golfer on turn that is already in, behind the loss, is left unread.
+    void noLineIsTakenOnceTheRoundIsLost()
+    {
+        Home home;
+        frmPlayers *w = host(home, 3);
+        QVERIFY(w && w->isWaiting());
+        Peer bo, cy;
+        bo.connectTo(slotPort(2));
+        QTRY_VERIFY(!bo.lines.isEmpty());
+        cy.connectTo(slotPort(3));
+        QTRY_VERIFY(!cy.lines.isEmpty());
+        bo.send("PlayerName|Bo|");
+        cy.send("PlayerName|Cy|");
+        QTRY_VERIFY(frmGame::existing() && frmGame::existing()->isVisible());
+        QTRY_VERIFY(Module1::openedGameForm && !frmGame::existing()->Timer3->isActive());
+        QTRY_COMPARE(cy.lines.size(), 6);
+
+        // The turn goes round to Cy: the host's golfer, then Bo, end theirs.
+        const QPointer<frmNetwork> net = frmNetwork::existing();
+        QVERIFY(net);
+        frmGame::existing()->NextPlayer();
+        QTRY_COMPARE(Module1::CurrentPlayer, 2);
+        bo.send("ClientNextPlayer|");
+        QTRY_COMPARE(Module1::CurrentPlayer, 3);
+        QCOMPARE(Module1::gPlayers[3]->GetHoleScore(1), 0);
+
+        // Bo's machine goes, and Cy's stroke is in behind the loss. The
+        // test turns the pump itself now, without the event loop between.
+        net->Timer2->stop();
+        cy.send("UpdateStrokes|");
+        QVERIFY(cy.socket->flush());
+        bo.socket->abort();
+        QTRY_VERIFY(net->TCPSocket1[2]->state() == QAbstractSocket::UnconnectedState);
+        for (int i = 0; i < 3 && net; ++i)
+            net->Timer2_Action();
+        QCOMPARE(Module1::gPlayers[3]->GetHoleScore(1), 0);
+
+        QTRY_VERIFY(frmFinalScore::existing() && frmFinalScore::existing()->isVisible());
+        QCOMPARE(messages(home), QStringList {QStringLiteral("2 Dropped network connection.")});
+        QCOMPARE(Module1::gPlayers[3]->GetHoleScore(1), 0);
+        frmFinalScore::existing()->close();
+    }
+
     // The host goes while its golfer's ball rolls: the stroke has been
     // counted here, the shot's path never comes. The real message box is
     // shown, and it must be exposed and painted before it is answered.
@@ -288,10 +333,27 @@ private slots:
         QTRY_COMPARE(Module1::gPlayers[1]->GetHoleScore(1), 1);
         QVERIFY(!frmGame::existing()->SpriteSurface1Enabled());
 
-        // ... and her machine is gone before "PlayData".
+        // ... and her machine is gone before "PlayData". The test turns the
+        // pump itself from here on, so it knows when a tick is under way:
+        // the message must come once the tick that found the loss has
+        // returned, not from a modal loop nested inside it.
+        const QPointer<frmNetwork> net = frmNetwork::existing();
+        QVERIFY(net);
+        net->Timer2->stop();
+        bool inTick = false;
+        int askedInTick = 0;
         PaintedDialogs dialogs;
+        dialogs.onAsk = [&](const DialogRequest &) { askedInTick += inTick ? 1 : 0; };
+        const auto tick = [&] {
+            if (!net)
+                return;
+            inTick = true;
+            net->Timer2_Action();
+            inTick = false;
+        };
         hostSide.socket->abort();
-        QTRY_VERIFY_WITH_TIMEOUT(frmFinalScore::existing() && frmFinalScore::existing()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((tick(), frmFinalScore::existing() && frmFinalScore::existing()->isVisible()), 10000);
+        QVERIFY2(askedInTick == 0, "the drop message was shown from inside the pump's tick");
         QCOMPARE(dialogs.shown.size(), size_t(1));
         QCOMPARE(dialogs.shown[0].text, QStringLiteral("Dropped network connection."));
         QVERIFY2(dialogs.shown[0].painted, "the message was answered before it was painted");

@@ -118,11 +118,11 @@ void cPictureButton::Event_MouseUp(int x, int y)
         Click();
 }
 
-void cPictureButton::Push()
+void cPictureButton::Push(const std::function<void()> &action)
 {
     State(2);
-    if (Click)
-        Click();
+    if (action)
+        action();
     State(1);
 }
 

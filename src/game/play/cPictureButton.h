@@ -35,7 +35,9 @@ public:
     void Event_Paint(QPainter &g) { DrawButton(g); }
 
     // Pressed face, Click, up face; Enabled and Visible are not looked at.
-    void Push();
+    void Push() { Push(Click); }
+    // The same with `action` in place of Click.
+    void Push(const std::function<void()> &action);
     // Redraws the face now (the control's Refresh with the background erased).
     void Refresh();
 

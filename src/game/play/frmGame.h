@@ -276,6 +276,11 @@ public:
     // Closes the hidden movie-holder window (the game window's Close).
     void CloseMovieHolder();
 
+    // Told once each replay on the TV is over and the ball stands where it
+    // stays, a received shot's replay too; none does nothing. Tests that
+    // follow whole rounds set it.
+    std::function<void()> ReplayShown;
+
     // ---- Network turns (frmGame_network.cpp) -------------------------------------
     void SendCurrentPlayerInfo();
     void ShowNetworkShot(const QString &list);
@@ -300,18 +305,40 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Where the ball stands: its sprite and its exact position. A replay or a
-    // movie export puts it back where it stood before.
-    struct BallSpot
+    // Where a replay or a movie export leaves the ball.
+    enum class BallAfterReplay
     {
-        int x = 0, y = 0;
-        double realX = 0, realY = 0;
+        WhereItStood, // the replay only shows: the next putt starts where the ball stood
+        AtPathEnd,    // a remote golfer's shot: where that golfer's ball came to rest
     };
-    BallSpot ballSpot() const;
-    void setBallSpot(const BallSpot &spot);
-    // The TV runs a remote golfer's shot (ShowNetworkShot): it ends where
-    // that golfer's ball rests instead of where this machine's ball stood.
-    bool m_replayingNetworkShot = false;
+    // The ball through one replay or movie export, the one place that puts
+    // it back: it notes where the ball stands as the replay begins, moves the
+    // ball's sprite along the path, and once the replay is over (end(), or
+    // at the latest when it goes) puts the ball, its exact position too,
+    // where `after` says.
+    class ReplayBall
+    {
+    public:
+        ReplayBall(frmGame &game, BallAfterReplay after, const std::vector<int> &path = {});
+        ~ReplayBall() { end(); }
+        ReplayBall(const ReplayBall &) = delete;
+        ReplayBall &operator=(const ReplayBall &) = delete;
+        // The sprite at a position of the path.
+        void moveTo(int x, int y);
+        void end();
+
+    private:
+        struct Spot
+        {
+            int x = 0, y = 0;
+            double realX = 0, realY = 0;
+        };
+        frmGame &m_game;
+        Spot m_end;
+        bool m_ended = false;
+    };
+    // The TV's replay (its click), with the ball left as `after` says.
+    void replayOnTV(BallAfterReplay after);
 
     void Layout();
     void _CreateControls();

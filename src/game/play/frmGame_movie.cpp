@@ -53,7 +53,7 @@ bool frmGame::_mnuSaveMovie_Action()
     if (field.sScore)
         field.sScore->X = BannerAsideX;
     // The export only shows the path: the ball goes back where it stands.
-    const BallSpot before = ballSpot();
+    ReplayBall replayBall(*this, BallAfterReplay::WhereItStood);
     QImage frame(ReplayMovie::Width, ReplayMovie::Height, QImage::Format_RGB32);
 
     // The movie, its track and its compression; any stop skips the frames.
@@ -106,10 +106,7 @@ bool frmGame::_mnuSaveMovie_Action()
                 c = 0;
             }
             ++c;
-            if (field.sBall) {
-                field.sBall->X = list[i];
-                field.sBall->Y = list[i + 1];
-            }
+            replayBall.moveTo(list[i], list[i + 1]);
             field.SpriteSurface1.Update();
             // A hole without its grass picture must not show the last frame through.
             frame.fill(Qt::white);
@@ -122,7 +119,7 @@ bool frmGame::_mnuSaveMovie_Action()
             written = holder->vt->appendFrame(frame);
             Module1::YieldToMusic();
         }
-        setBallSpot(before);
+        replayBall.end();
         field.SpriteSurface1.Present();
         // The movie becomes the chosen file only now; a movie without frames
         // is a movie too.

@@ -42,9 +42,9 @@ void frmGame::ShowNetworkShot(const QString &list)
     // A watching machine replays the received path, never a turbo shot of
     // its own golfer.
     TurboReplay = false;
-    m_replayingNetworkShot = true;
-    cTVButton1->Push();
-    m_replayingNetworkShot = false;
+    // The TV shows itself pressed as for a click; the replay leaves the
+    // ball where that golfer's ball came to rest.
+    cTVButton1->Push([this] { replayOnTV(BallAfterReplay::AtPathEnd); });
 }
 
 // ---- Received lines ------------------------------------------------------------------------------

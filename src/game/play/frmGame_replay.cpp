@@ -19,6 +19,7 @@
 
 #include <QPainter>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -30,16 +31,18 @@ constexpr int BannerAsideX = 600;
 
 }
 
-void frmGame::cTVButton1_Click()
+void frmGame::cTVButton1_Click() { replayOnTV(BallAfterReplay::WhereItStood); }
+
+void frmGame::replayOnTV(BallAfterReplay after)
 {
     doingReplay = true;
     const int bannerX = field.sScore ? field.sScore->X : 0;
     if (field.sScore)
         field.sScore->X = BannerAsideX;
-    // A replay only shows: the ball goes back to where it stands now, except
-    // in a remote golfer's shot, which ends where that golfer's ball rests.
-    const bool remoteShot = m_replayingNetworkShot;
-    const BallSpot before = ballSpot();
+    const bool turboShot = TurboReplay;
+    // A copy: nothing during the replay may change the path it walks.
+    const std::vector<int> list = turboShot ? mHistory : mHoleHistory;
+    ReplayBall ball(*this, after, list);
 
     TVReplayScreen tv;
     {
@@ -49,16 +52,10 @@ void frmGame::cTVButton1_Click()
 
     Clock &clock = Clock::instance();
     int64_t t = clock.microseconds();
-    const bool turboShot = TurboReplay;
-    // A copy: nothing during the replay may change the path it walks.
-    const std::vector<int> list = turboShot ? mHistory : mHoleHistory;
 
     ReplayPath::forEachPosition(list, [&](int x, int y) {
         AnimateMiscObjects();
-        if (field.sBall) {
-            field.sBall->X = x;
-            field.sBall->Y = y;
-        }
+        ball.moveTo(x, y);
         field.SpriteSurface1.Update();
 
         tv.drawFrame(x, y);
@@ -74,12 +71,7 @@ void frmGame::cTVButton1_Click()
         t = clock.microseconds();
         Module1::YieldToMusic();
     });
-    if (!remoteShot) {
-        setBallSpot(before);
-    } else if (const size_t pairs = list.size() / 2; pairs > 0) {
-        const int x = list[2 * pairs - 2], y = list[2 * pairs - 1];
-        setBallSpot({x, y, double(x), double(y)});
-    }
+    ball.end();
     field.SpriteSurface1.Present();
 
     if (!turboShot) {
@@ -92,31 +84,48 @@ void frmGame::cTVButton1_Click()
         field.sScore->X = bannerX;
     Timer5->setSingleShot(true);
     Timer5->start();
+    if (ReplayShown)
+        ReplayShown();
 }
 
-frmGame::BallSpot frmGame::ballSpot() const
+frmGame::ReplayBall::ReplayBall(frmGame &game, BallAfterReplay after, const std::vector<int> &path) : m_game(game)
 {
-    BallSpot spot;
-    if (field.sBall) {
-        spot.x = field.sBall->X;
-        spot.y = field.sBall->Y;
+    if (const size_t pairs = path.size() / 2; after == BallAfterReplay::AtPathEnd && pairs > 0) {
+        const int x = path[2 * pairs - 2], y = path[2 * pairs - 1];
+        m_end = {x, y, double(x), double(y)};
+        return;
+    }
+    // Where it stands now (also a remote shot without a position, which
+    // never moves it).
+    if (m_game.field.sBall) {
+        m_end.x = m_game.field.sBall->X;
+        m_end.y = m_game.field.sBall->Y;
     }
     if (Module1::myBall) {
-        spot.realX = Module1::myBall->RealX;
-        spot.realY = Module1::myBall->RealY;
+        m_end.realX = Module1::myBall->RealX;
+        m_end.realY = Module1::myBall->RealY;
     }
-    return spot;
 }
 
-void frmGame::setBallSpot(const BallSpot &spot)
+void frmGame::ReplayBall::moveTo(int x, int y)
 {
-    if (field.sBall) {
-        field.sBall->X = spot.x;
-        field.sBall->Y = spot.y;
+    if (m_game.field.sBall) {
+        m_game.field.sBall->X = x;
+        m_game.field.sBall->Y = y;
+    }
+}
+
+void frmGame::ReplayBall::end()
+{
+    if (std::exchange(m_ended, true))
+        return;
+    if (m_game.field.sBall) {
+        m_game.field.sBall->X = m_end.x;
+        m_game.field.sBall->Y = m_end.y;
     }
     if (Module1::myBall) {
-        Module1::myBall->RealX = spot.realX;
-        Module1::myBall->RealY = spot.realY;
+        Module1::myBall->RealX = m_end.realX;
+        Module1::myBall->RealY = m_end.realY;
     }
 }
 

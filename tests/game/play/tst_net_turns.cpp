@@ -203,9 +203,17 @@ private slots:
             QCOMPARE(after, QPoint(history[history.size() - 2], history.last()));
             QCOMPARE(QPointF(Module1::myBall->RealX, Module1::myBall->RealY), QPointF(after));
         }
-        // A replay this machine starts itself leaves the ball there.
+        // A replay this machine starts itself leaves the ball where it
+        // stands, here away from the path's end (as after a turn change):
+        // the ball walks the path and comes back, its exact position too.
+        const QPoint elsewhere(after.x() + 37, after.y() + 23);
+        w->field.sBall->X = elsewhere.x();
+        w->field.sBall->Y = elsewhere.y();
+        Module1::myBall->RealX = elsewhere.x() + 0.25;
+        Module1::myBall->RealY = elsewhere.y() + 0.5;
         w->cTVButton1_Click();
-        QCOMPARE(QPoint(w->field.sBall->X, w->field.sBall->Y), after);
+        QCOMPARE(QPoint(w->field.sBall->X, w->field.sBall->Y), elsewhere);
+        QCOMPARE(QPointF(Module1::myBall->RealX, Module1::myBall->RealY), QPointF(elsewhere) + QPointF(0.25, 0.5));
     }
 
     void theAddressPoseIsDrawnOnce()
