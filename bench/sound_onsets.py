@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Plays the game into a recorded PulseAudio null sink and reports, for each
 sound effect, the delay from the game's event to the sound's onset in the
-recording and the length heard against the file's. Started by
-bench/measure-sound.sh; with --analyse DIR it reads a kept run again.
+recording and the length heard against the file's; and runs the game, its
+sound server and the recorder for the parts of bench/sound_bench.py
+(started by bench/measure-sound.sh).
 
 Time base: the game logs CLOCK_MONOTONIC (VIRA_SOUND_LOG). The recording is
 read as parec delivers it and every block is stamped with the same clock
@@ -30,10 +31,7 @@ happened meanwhile: a hold-up of the sound server or the whole machine (the
 recorder's own blocks, due every 5 ms, arrived more than STALL_S apart; the
 stream holds 30 ms, so a hold-up near that long may leave a gap in it) or a
 late top-up of the game's stream (the game logs each one later than 25 ms)."""
-import argparse
 import os
-import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -811,35 +809,3 @@ class Run:
                 f.write(f'{t:.6f}\n')
             time.sleep(0.3)
 
-
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    p = argparse.ArgumentParser()
-    p.add_argument('--display', default='94')
-    p.add_argument('--game', default=os.path.join(here, '..', 'build', 'bin', 'QuillmereRiraVira'))
-    p.add_argument('--minutes', type=float, default=0)
-    p.add_argument('--out')
-    p.add_argument('--analyse', metavar='DIR')
-    p.add_argument('--resources')
-    a = p.parse_args()
-    resources = a.resources or os.path.join(os.path.dirname(os.path.abspath(a.game)), '..', 'Resources')
-    if a.analyse:
-        print(analyse(a.analyse, resources)[0])
-        return
-    run = Run(a, a.out)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    try:
-        run.play()
-    finally:
-        run.stop_all()
-        shutil.rmtree(run.home, ignore_errors=True)
-    report = analyse(run.dir, resources)[0]
-    print(report)
-    with open(os.path.join(run.dir, 'report.txt'), 'w') as f:
-        f.write(report + '\n')
-    if not a.out:
-        shutil.rmtree(run.dir, ignore_errors=True)
-
-
-if __name__ == '__main__':
-    main()
