@@ -68,7 +68,7 @@ def rates(before, after, seconds):
 
 def idle(run, a, resources):
     run.start_desktop()
-    run.start_server()
+    run.start_server(suspend_on_idle=True)
     head = (f'{"state":<38}{"game %core":>11}{"game sw/s":>10}{"server %core":>13}{"server sw/s":>12}'
             f'{"sink":>11}{"load 1 min before/after":>26}')
     lines = [head]
@@ -139,11 +139,12 @@ def first(run, a, resources):
 
     # A play is the first after silence when every play before it had ended
     # a.quiet seconds earlier (its file's length after its onset, or its
-    # event when not heard).
+    # event when not heard). Plays restarted at once by the next are left out.
     after_silence, during_play = [], []
     last_end = -np.inf
-    for name, t, delay, _, seconds, *_ in sorted(rows, key=lambda r: r[1]):
-        (after_silence if t - last_end >= a.quiet - 0.05 else during_play).append(delay)
+    for name, t, delay, onset, seconds, *_ in sorted(rows, key=lambda r: r[1]):
+        if onset != 'merged':
+            (after_silence if t - last_end >= a.quiet - 0.05 else during_play).append(delay)
         last_end = max(last_end, t + (delay or 0) + seconds)
 
     def line(label, delays):
@@ -264,23 +265,27 @@ def silences(x, threshold):
 
 def seam(run, a, resources):
     """Records a.loops loops and a half of the hub's music (music on, Sounds
-    off) and finds each loop's start by its first half second; a seam's
-    silence is the longest quiet run from the end of one loop to the start of
-    the next, beside the file's own quiet tail and head."""
-    track = decode(os.path.join(os.path.dirname(run.args.game), 'Music', 'mOpen.mp3'))
+    off) and finds the first whole loop by the whole track (its first seconds
+    come again in its middle), each next one by its first half second just
+    after; a seam's silence is the longest quiet run from the end of one loop
+    to the start of the next, beside the file's own quiet tail and head."""
+    path = os.path.join(os.path.dirname(run.args.game), 'Music', 'mOpen.mp3')
     run.start_desktop()
     run.start_server()
     run.prepare(sounds=False, music=True)
     run.start_recorder()
     time.sleep(1)
     run.start_game()
-    time.sleep((a.loops + 0.5) * len(track) / RATE + 2)
+    time.sleep((a.loops + 0.5) * len(decode(path)) / RATE + 2)
     run.quit_game()
     run.stop_all()
     run.reader.join(10)
-    rec = recording(run.dir)[0]
+    return seam_report(run.dir, path)
 
-    template = track[:RATE // 2]
+
+def seam_report(run_dir, path):
+    rec, track = recording(run_dir)[0], decode(path)
+    template = track
     onsets = []
     lo, hi = 0, len(rec)
     while True:
@@ -288,10 +293,11 @@ def seam(run, a, resources):
         if at is None or score < MIN_CORRELATION:
             break
         onsets.append(at)
+        template = track[:RATE // 2]
         lo, hi = at + len(track) - RATE // 20, at + len(track) + 2 * RATE
     if not onsets:
         return 'the music was not heard'
-    n = min(RATE, len(rec) - onsets[0])
+    n = min(len(track), len(rec) - onsets[0])  # the first loop, whole
     gain = float(np.dot(rec[onsets[0]:onsets[0] + n], track[:n]) / np.dot(track[:n], track[:n]))
     own = silences(track, LOUD / max(gain, 1e-3))
     head = own[0][1] if own and own[0][0] == 0 else 0

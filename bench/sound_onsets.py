@@ -648,15 +648,16 @@ class Run:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1)
 
-    def start_server(self):
+    def start_server(self, suspend_on_idle=False):
         """Starts the sound server (again) on the same socket, with a null
-        sink that suspends after a second without streams; returns the
-        monotonic time from which it answers."""
+        sink (suspended after a second without a stream that plays, with
+        suspend_on_idle; a recording of its monitor does not wake it up);
+        returns the monotonic time from which it answers."""
         self.servers += 1
         self.server = self.start(['pulseaudio', '-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
                                   '--disable-shm=no', '-L', 'module-native-protocol-unix',
                                   '-L', f'module-null-sink sink_name=bench rate={RATE} channels=2',
-                                  '-L', 'module-suspend-on-idle timeout=1',
+                                  *(['-L', 'module-suspend-on-idle timeout=1'] if suspend_on_idle else []),
                                   '--log-target=file:' + os.path.join(self.dir, f'pulse-{self.servers}.log')],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         socket = os.path.join(self.env['XDG_RUNTIME_DIR'], 'pulse', 'native')
