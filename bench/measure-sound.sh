@@ -28,7 +28,7 @@
 #            time from the server answering to the first effect heard, with
 #            a short putt every two seconds or so (30 s at most).
 #   seam     the hub's music (Music/mOpen.mp3 beside the game, decoded with
-#            ffmpeg) recorded for two loops and a half: the silence at each
+#            ffmpeg) recorded for three loops: the silence at each
 #            loop seam against the file's own.
 # OUT_DIR/PART keeps each part's recordings, logs and report (default: a
 # temporary folder, removed at the end); bench/sound_bench.py --analyse

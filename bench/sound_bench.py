@@ -264,7 +264,7 @@ def silences(x, threshold):
 
 
 def seam(run, a, resources):
-    """Records a.loops loops and a half of the hub's music (music on, Sounds
+    """Records a.loops loops and one more of the hub's music (music on, Sounds
     off) and finds the first whole loop by the whole track (its first seconds
     come again in its middle), each next one by its first half second just
     after; a seam's silence is the longest quiet run from the end of one loop
@@ -276,7 +276,7 @@ def seam(run, a, resources):
     run.start_recorder()
     time.sleep(1)
     run.start_game()
-    time.sleep((a.loops + 0.5) * len(decode(path)) / RATE + 2)
+    time.sleep((a.loops + 1) * len(decode(path)) / RATE + 2)
     run.quit_game()
     run.stop_all()
     run.reader.join(10)

@@ -697,12 +697,17 @@ class Run:
 
     def start_recorder(self, stem='record'):
         """Records the sink's monitor to STEM.raw and STEM.times until the
-        server goes."""
+        server goes; returns once the first block came (parec may take a
+        second or two)."""
+        self.recording = False
         self.recorder = self.start(['parec', '--device=bench.monitor', '--format=s16le', f'--rate={RATE}',
                                     '--channels=1', '--latency-msec=5', '--raw'], stdout=subprocess.PIPE,
                                    stderr=open(os.path.join(self.dir, 'parec.log'), 'a'))
         self.reader = threading.Thread(target=self.record, args=(stem,), daemon=True)
         self.reader.start()
+        end = time.monotonic() + 10
+        while not self.recording and time.monotonic() < end:
+            time.sleep(0.05)
 
     def quit_game(self):
         self.game.terminate()
@@ -788,6 +793,7 @@ class Run:
                     break
                 out.write(block)
                 total += len(block)
+                self.recording = True
                 if self.loud_at is None and \
                         np.max(np.abs(np.frombuffer(block[:len(block) & ~1], '<i2')), initial=0) > LOUD * 32768:
                     self.loud_at = now
