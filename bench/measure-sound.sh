@@ -1,36 +1,60 @@
 #!/usr/bin/env bash
-# Measures the sound effects of the built game as a listener hears them:
-# a private PulseAudio with a null sink, the game under Xvfb (music off,
-# sounds on) playing putts, the sink's monitor
-# recorded with parec. The game writes the CLOCK_MONOTONIC time of each
-# effect it plays to the file named by VIRA_SOUND_LOG; bench/sound_onsets.py
-# finds each effect in the recording and prints, per effect, the delay from
-# its event to its onset and the length heard against the file's.
+# Measures the sound of the built game as a listener hears it: a private
+# PulseAudio with a null sink (suspended after 1 s without streams), the game
+# under Xvfb, the sink's monitor recorded with parec. The game writes the
+# CLOCK_MONOTONIC time of each effect it plays to the file named by
+# VIRA_SOUND_LOG; bench/sound_onsets.py finds each effect in the recording.
 #
-#   bench/measure-sound.sh [-d DISPLAY_NUMBER] [-g GAME_EXECUTABLE] [-m MINUTES] [-o OUT_DIR]
+#   bench/measure-sound.sh [-d DISPLAY_NUMBER] [-g GAME_EXECUTABLE] [-o OUT_DIR]
+#                          [-p PARTS] [-m MINUTES] [-s SECONDS] [-n PUTTS]
 #
-# Without -m it plays a scripted round (about five minutes) on a course of
-# its own, one hole for each kind of effect (cup, over the cup, rock, pond,
-# sand, out of bounds, kicker, spinner, gopher; walls, putts and the score
-# banners come with them), finding the ball on the screen and aiming each
-# putt; with -m it putts again and again on the standard course for that
-# many minutes (the long run). OUT_DIR keeps the recording, the event log
-# and the report (default: a temporary folder, removed at the end). Run it on
-# an otherwise idle machine: the report names each failed play that fell in
-# a hold-up of the sound server or the machine.
+# PARTS (comma-separated, default all, in this order; each with a game and
+# a sound server of its own):
+#   play     a scripted round (about five minutes) on a course of its own, one
+#            hole for each kind of effect, finding the ball on the screen and
+#            aiming each putt; per effect, its delay from its event and the
+#            length heard against its file's. With -m it putts again and
+#            again on the standard course for that many minutes (the long run).
+#   idle     CPU (% of a core) and wake-ups (context switches a second, all
+#            threads) of the game and of the sound server over SECONDS
+#            (default 20) in five states: hub and hole at rest, each with
+#            Sounds on and off (music off), and the defaults (Sounds and
+#            music on) at the hub; the sink's state and the load average.
+#   first    PUTTS putts (default 24) of the scripted round, each after 5 s of
+#            silence: the delay of the first effect after the silence (min,
+#            median, max) beside the other effects' of the same play.
+#   restart  the sound server stopped during a round and started again on the
+#            same socket; then the game started 10 s before the server: the
+#            time from the server answering to the first effect heard, with
+#            a short putt every two seconds or so (30 s at most).
+#   seam     the hub's music (Music/mOpen.mp3 beside the game, decoded with
+#            ffmpeg) recorded for three loops: the silence at each
+#            loop seam against the file's own.
+# OUT_DIR/PART keeps each part's recordings, logs and report (default: a
+# temporary folder, removed at the end); bench/sound_bench.py --analyse
+# OUT_DIR/play reads a kept play again. Run it on an otherwise idle machine:
+# each part prints the load average as it starts and ends, the idle rows
+# theirs, and the play report names each failed play that fell in a hold-up
+# of the sound server or the machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 display=94
 game=$here/../build/bin/QuillmereRiraVira
 minutes=0
 out=
-while getopts "d:g:m:o:" opt; do
+parts=play,idle,first,restart,seam
+seconds=20
+putts=24
+while getopts "d:g:m:o:p:s:n:" opt; do
   case $opt in
     d) display=$OPTARG ;;
     g) game=$OPTARG ;;
     m) minutes=$OPTARG ;;
     o) out=$OPTARG ;;
-    *) sed -n '2,20p' "$0" >&2; exit 2 ;;
+    p) parts=$OPTARG ;;
+    s) seconds=$OPTARG ;;
+    n) putts=$OPTARG ;;
+    *) sed -n '2,38p' "$0" >&2; exit 2 ;;
   esac
 done
 game=$(readlink -f "$game")
@@ -40,10 +64,12 @@ need=()
 command -v pulseaudio >/dev/null || need+=(pulseaudio)
 command -v parec >/dev/null || need+=(pulseaudio-utils)
 command -v xdotool >/dev/null || need+=(xdotool)
+command -v ffmpeg >/dev/null || need+=(ffmpeg)
 /usr/bin/python3 -c "import numpy" 2>/dev/null || need+=(python3-numpy)
 if [ ${#need[@]} -gt 0 ]; then
   [ "$(id -u)" = 0 ] || { echo "missing: ${need[*]} (run as root to install them)" >&2; exit 1; }
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${need[@]}" >/dev/null
 fi
 
-exec /usr/bin/python3 "$here/sound_onsets.py" --display "$display" --game "$game" --minutes "$minutes" ${out:+--out "$out"}
+exec /usr/bin/python3 "$here/sound_bench.py" --parts "$parts" --display "$display" --game "$game" \
+  --minutes "$minutes" --seconds "$seconds" --putts "$putts" ${out:+--out "$out"}

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Plays the game into a recorded PulseAudio null sink and reports, for each
 sound effect, the delay from the game's event to the sound's onset in the
-recording and the length heard against the file's. Started by
-bench/measure-sound.sh; with --analyse DIR it reads a kept run again.
+recording and the length heard against the file's; and runs the game, its
+sound server and the recorder for the parts of bench/sound_bench.py
+(started by bench/measure-sound.sh).
 
 Time base: the game logs CLOCK_MONOTONIC (VIRA_SOUND_LOG). The recording is
 read as parec delivers it and every block is stamped with the same clock
@@ -30,10 +31,7 @@ happened meanwhile: a hold-up of the sound server or the whole machine (the
 recorder's own blocks, due every 5 ms, arrived more than STALL_S apart; the
 stream holds 30 ms, so a hold-up near that long may leave a gap in it) or a
 late top-up of the game's stream (the game logs each one later than 25 ms)."""
-import argparse
 import os
-import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -58,6 +56,7 @@ JITTER_S = 0.010
 MERGE_S = 0.015
 TOGETHER_S = 0.005     # different sounds asked for this close start together
 NEAR_S = 0.100
+LOUD = 0.003           # a sample above this (about -50 dBFS) is sound, not silence
 FEED_S = 0.005         # the game tops its stream up every 5 ms
 
 
@@ -131,13 +130,15 @@ def heard_length(rec, data, start, end_limit):
     return len(body) / RATE
 
 
-def analyse(run_dir, resources):
-    rec = np.fromfile(os.path.join(run_dir, 'record.raw'), dtype='<i2').astype(np.float64) / 32768.0
+def recording(run_dir, stem='record'):
+    """The recording STEM.raw of run_dir as samples, the arrival times of its
+    blocks, and its clock: time_of(sample) and sample_at(monotonic time)."""
+    rec = np.fromfile(os.path.join(run_dir, stem + '.raw'), dtype='<i2').astype(np.float64) / 32768.0
     # Samples follow each other at the sink's rate, on the monotonic clock; a
     # block can arrive late (this reader was not scheduled) but never early.
     # So each sample is dated by the earliest (arrival - samples before it)
     # within five seconds around it.
-    blocks = np.loadtxt(os.path.join(run_dir, 'record.times'), ndmin=2)
+    blocks = np.loadtxt(os.path.join(run_dir, stem + '.times'), ndmin=2)
     ends, arrivals = blocks[:, 0], blocks[:, 1]
     offsets = arrivals - ends / RATE
     bins = (ends // RATE).astype(int)
@@ -155,15 +156,30 @@ def analyse(run_dir, resources):
     def time_of(sample):
         return sample / RATE + offset(sample)
 
-    events = []
-    feed_gaps = []  # (time, seconds): the game's stream topped up late
-    with open(os.path.join(run_dir, 'sound.log')) as f:
+    return rec, arrivals, time_of, sample_at
+
+
+def read_sound_log(path):
+    """The effects asked for [(time, volume, file name)] and the late top-ups
+    of the game's stream [(time, seconds late)] in a VIRA_SOUND_LOG file."""
+    events, feed_gaps = [], []
+    with open(path) as f:
         for line in f:
             parts = line.rstrip('\n').split('\t')
             if len(parts) == 3 and parts[0] == '# feed gap':
                 feed_gaps.append((float(parts[1]), float(parts[2]) / 1000))
             elif len(parts) == 3:
                 events.append((float(parts[0]), int(parts[1]), parts[2]))
+    return events, feed_gaps
+
+
+def analyse(run_dir, resources):
+    """The report on the recording of run_dir, and a row for each play:
+    [name, event time, delay or None, 'merged' or onset sample or None,
+    file's seconds, seconds heard, restarted by the next play] (the last two
+    for plays heard)."""
+    rec, arrivals, time_of, sample_at = recording(run_dir)
+    events, feed_gaps = read_sound_log(os.path.join(run_dir, 'sound.log'))
     # Times when the recorder itself was held up: the sound server or the machine was.
     held = np.diff(arrivals)
     machine_stalls = [(float(arrivals[i + 1]), float(held[i])) for i in np.nonzero(held > STALL_S)[0]]
@@ -389,7 +405,7 @@ def analyse(run_dir, resources):
     with open(os.path.join(run_dir, 'events.tsv'), 'w') as f:
         for r in rows:
             f.write('\t'.join(str(x) for x in r) + '\n')
-    return '\n'.join(out)
+    return '\n'.join(out), rows
 
 
 # The scripted round's course: one hole for each kind of effect, walled
@@ -432,10 +448,16 @@ def bench_course_xml():
 
 
 class Run:
-    def __init__(self, args):
+    """One part of the bench: its own HOME, sound server, game and folder
+    (out, or a temporary one)."""
+    def __init__(self, args, out=None):
         self.args = args
         self.procs = []
-        self.dir = args.out or tempfile.mkdtemp(prefix='vira-sound-')
+        self.server = None
+        self.servers = 0
+        self.reader = None
+        self.loud_at = None  # when the recorder first got a sound
+        self.dir = out or tempfile.mkdtemp(prefix='vira-sound-')
         os.makedirs(self.dir, exist_ok=True)
         self.env = dict(os.environ)
         home = tempfile.mkdtemp(prefix='vira-sound-home-')
@@ -585,9 +607,10 @@ class Run:
         with open(self.env['VIRA_SOUND_LOG']) as f:
             return sum(1 for line in f if line.rstrip('\n').endswith('\tIn Cup.wav'))
 
-    def scripted_round(self, window):
-        """Plays the sound bench's 18 holes: each hole's aims first (the
-        things that make its sounds), then putts at the cup until it drops."""
+    def scripted_round(self, window, max_putts=None, before_putt=lambda: None):
+        """Plays the sound bench's 18 holes (or up to max_putts putts): each
+        hole's aims first (the things that make its sounds), then putts at the
+        cup until it drops. before_putt() is called as each putt is due."""
         putts = 0
         for k in range(18):
             hole = BENCH_HOLES[k % len(BENCH_HOLES)]
@@ -595,6 +618,9 @@ class Run:
             cups = self.cups_logged()
             plan = [(aim, hole.get('beyond', 60)) for aim in hole['aims']] + [(cup, 40)] * 8
             for target, beyond in plan:
+                if putts == max_putts:
+                    return putts
+                before_putt()
                 ball, top = self.ball_at_rest(window)
                 if ball is None:
                     break
@@ -616,43 +642,85 @@ class Run:
             time.sleep(2.0)
         return putts
 
-    def main(self):
-        a = self.args
-        run = self.env['XDG_RUNTIME_DIR']
+    def start_desktop(self):
         if subprocess.run(['xdpyinfo'], env=self.env, capture_output=True).returncode != 0:
-            self.start(['Xvfb', f':{a.display}', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
+            self.start(['Xvfb', f':{self.args.display}', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1)
-        self.start(['pulseaudio', '-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
-                    '--disable-shm=no', '-L', 'module-native-protocol-unix',
-                    '-L', f'module-null-sink sink_name=bench rate={RATE} channels=2',
-                    '--log-target=file:' + os.path.join(self.dir, 'pulse.log')],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def start_server(self, suspend_on_idle=False):
+        """Starts the sound server (again) on the same socket, with a null
+        sink (suspended after a second without a stream that plays, with
+        suspend_on_idle; a recording of its monitor does not wake it up);
+        returns the monotonic time from which it answers."""
+        self.servers += 1
+        self.server = self.start(['pulseaudio', '-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
+                                  '--disable-shm=no', '-L', 'module-native-protocol-unix',
+                                  '-L', f'module-null-sink sink_name=bench rate={RATE} channels=2',
+                                  *(['-L', 'module-suspend-on-idle timeout=1'] if suspend_on_idle else []),
+                                  '--log-target=file:' + os.path.join(self.dir, f'pulse-{self.servers}.log')],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        socket = os.path.join(self.env['XDG_RUNTIME_DIR'], 'pulse', 'native')
         for _ in range(100):
-            if os.path.exists(os.path.join(run, 'pulse', 'native')) and \
+            if os.path.exists(socket) and \
                     subprocess.run(['pactl', 'info'], env=self.env, capture_output=True).returncode == 0:
                 break
             time.sleep(0.1)
+        ready = time.monotonic()
         self.sh('pactl', 'set-default-sink', 'bench')
-        # Preferences: sounds on, music off, effects at full volume.
+        return ready
+
+    def stop_server(self):
+        """Ends the sound server (and with it the recorder); the time it went."""
+        self.server.terminate()
+        self.server.wait(10)
+        if self.reader:
+            self.reader.join(10)
+        return time.monotonic()
+
+    def prepare(self, sounds=True, music=False, bench_course=False, log='sound.log'):
+        """The game's preferences (effects at full volume, the music's at its
+        default) and an empty sound log; with bench_course, the sound bench's
+        course first in the list."""
         prefs = os.path.join(self.home, '.local', 'share', 'QuillmereDeze')
         os.makedirs(prefs, exist_ok=True)
         with open(os.path.join(prefs, 'Vira.ini'), 'w') as f:
-            f.write('[Options]\nUseSounds=1\nUseMusic=0\nSoundVolume=100\nUse3DCube=0\n')
-        log = os.path.join(self.dir, 'sound.log')
+            f.write(f'[Options]\nUseSounds={int(sounds)}\nUseMusic={int(music)}\nSoundVolume=100\nUse3DCube=0\n')
+        log = os.path.join(self.dir, log)
         open(log, 'w').close()
         self.env['VIRA_SOUND_LOG'] = log
-        scripted = a.minutes <= 0
-        if scripted:
+        if bench_course:
             courses = os.path.join(self.home, 'Documents', 'Quillmere Rira-Vira', 'Courses')
             os.makedirs(courses, exist_ok=True)
             with open(os.path.join(courses, 'Sound Bench.vmg'), 'w') as f:
                 f.write(bench_course_xml())
 
+    def start_recorder(self, stem='record'):
+        """Records the sink's monitor to STEM.raw and STEM.times until the
+        server goes; returns once the first block came (parec may take a
+        second or two)."""
+        self.recording = False
         self.recorder = self.start(['parec', '--device=bench.monitor', '--format=s16le', f'--rate={RATE}',
-                                    '--channels=1', '--latency-msec=5', '--raw'], stdout=subprocess.PIPE)
-        self.reader = threading.Thread(target=self.record, daemon=True)
+                                    '--channels=1', '--latency-msec=5', '--raw'], stdout=subprocess.PIPE,
+                                   stderr=open(os.path.join(self.dir, 'parec.log'), 'a'))
+        self.reader = threading.Thread(target=self.record, args=(stem,), daemon=True)
         self.reader.start()
+        end = time.monotonic() + 10
+        while not self.recording and time.monotonic() < end:
+            time.sleep(0.05)
+
+    def quit_game(self):
+        self.game.terminate()
+        self.game.wait(10)
+
+    def play(self):
+        """The scripted round (or the long run): the recording for analyse()."""
+        a = self.args
+        self.start_desktop()
+        self.start_server()
+        scripted = a.minutes <= 0
+        self.prepare(bench_course=scripted)
+        self.start_recorder()
         time.sleep(1)
         self.reference_clicks(3)
 
@@ -668,8 +736,7 @@ class Run:
         self.sh('import', '-window', 'root', os.path.join(self.dir, 'last.png'))
         self.reference_clicks(3)
         time.sleep(1)
-        self.game.terminate()
-        self.game.wait(10)
+        self.quit_game()
         time.sleep(0.5)
         self.stop_all()
         self.reader.join(10)
@@ -712,13 +779,13 @@ class Run:
             self.sh('xdotool', 'windowactivate', '--sync', box, 'key', 'Return')
             time.sleep(0.5)
 
-    def record(self):
-        """Copies the recording to record.raw and the arrival time of every
-        block (samples so far, monotonic seconds) to record.times."""
+    def record(self, stem):
+        """Copies the recording to STEM.raw and the arrival time of every
+        block (samples so far, monotonic seconds) to STEM.times."""
         total = 0
         fd = self.recorder.stdout.fileno()
-        with open(os.path.join(self.dir, 'record.raw'), 'wb') as out, \
-                open(os.path.join(self.dir, 'record.times'), 'w') as times:
+        with open(os.path.join(self.dir, stem + '.raw'), 'wb') as out, \
+                open(os.path.join(self.dir, stem + '.times'), 'w') as times:
             while True:
                 block = os.read(fd, 4096)
                 now = time.monotonic()
@@ -726,6 +793,10 @@ class Run:
                     break
                 out.write(block)
                 total += len(block)
+                self.recording = True
+                if self.loud_at is None and \
+                        np.max(np.abs(np.frombuffer(block[:len(block) & ~1], '<i2')), initial=0) > LOUD * 32768:
+                    self.loud_at = now
                 times.write(f'{total // 2} {now:.6f}\n')
 
     def reference_clicks(self, count):
@@ -745,35 +816,3 @@ class Run:
                 f.write(f'{t:.6f}\n')
             time.sleep(0.3)
 
-
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    p = argparse.ArgumentParser()
-    p.add_argument('--display', default='94')
-    p.add_argument('--game', default=os.path.join(here, '..', 'build', 'bin', 'QuillmereRiraVira'))
-    p.add_argument('--minutes', type=float, default=0)
-    p.add_argument('--out')
-    p.add_argument('--analyse', metavar='DIR')
-    p.add_argument('--resources')
-    a = p.parse_args()
-    resources = a.resources or os.path.join(os.path.dirname(os.path.abspath(a.game)), '..', 'Resources')
-    if a.analyse:
-        print(analyse(a.analyse, resources))
-        return
-    run = Run(a)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    try:
-        run.main()
-    finally:
-        run.stop_all()
-        shutil.rmtree(run.home, ignore_errors=True)
-    report = analyse(run.dir, resources)
-    print(report)
-    with open(os.path.join(run.dir, 'report.txt'), 'w') as f:
-        f.write(report + '\n')
-    if not a.out:
-        shutil.rmtree(run.dir, ignore_errors=True)
-
-
-if __name__ == '__main__':
-    main()

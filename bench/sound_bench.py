@@ -1,0 +1,369 @@
+#!/usr/bin/env python3
+"""The sound bench's parts, started by bench/measure-sound.sh; each runs its
+own game and private PulseAudio server (see sound_onsets.Run) and prints a
+report:
+
+  play     the scripted round, or with --minutes the long run: each effect's
+           delay and length heard (sound_onsets.analyse)
+  idle     CPU (% of a core) and wake-ups (context switches a second, all
+           threads) of the game and of its sound server over --seconds, at
+           the hub and on a hole at rest, Sounds on and off, music off; and
+           with the defaults (Sounds and music on) at the hub
+  first    the delay of the first effect after --quiet seconds of silence,
+           over --putts putts, beside the other effects of the same play
+  restart  the time from the sound server's restart, and from its start
+           --late seconds after the game's, to the first effect heard, with
+           a short putt every two seconds or so
+  seam     the silence at each loop seam of the hub's music
+
+With --analyse DIR it reads a kept run of play (or first) again."""
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+import numpy as np
+
+from sound_onsets import LOUD, MIN_CORRELATION, RATE, Run, analyse, find_onset, read_sound_log, read_wav, recording
+
+IDLE_STATES = [  # row, Sounds, music, on a hole
+    ('Sounds off, music off, hub', False, False, False),
+    ('Sounds on, music off, hub', True, False, False),
+    ('Sounds off, music off, hole at rest', False, False, True),
+    ('Sounds on, music off, hole at rest', True, False, True),
+    ('Sounds on, music on, hub (defaults)', True, True, False),
+]
+SEAM_SILENCE_S = 0.005  # a silence this long or longer counts at a seam
+
+
+def load_average(minutes=3):
+    """The load average over 1, 5 and 15 minutes (or only the first)."""
+    with open('/proc/loadavg') as f:
+        return ' '.join(f.read().split()[:minutes])
+
+
+def usage(pid):
+    """{thread: (CPU ms, context switches)} of a process so far."""
+    threads = {}
+    for tid in os.listdir(f'/proc/{pid}/task'):
+        try:
+            with open(f'/proc/{pid}/task/{tid}/sched') as f:
+                fields = dict(line.replace(' ', '').split(':', 1) for line in f if ':' in line)
+        except (FileNotFoundError, ProcessLookupError):
+            continue  # the thread ended meanwhile
+        threads[tid] = (float(fields['se.sum_exec_runtime']), int(fields['nr_switches']))
+    return threads
+
+
+def rates(before, after, seconds):
+    """% of a core and switches a second between two usage() readings; a
+    thread that ended meanwhile is left out, one that started counts whole."""
+    ms = sum(c - before.get(t, (0, 0))[0] for t, (c, _) in after.items())
+    switches = sum(s - before.get(t, (0, 0))[1] for t, (_, s) in after.items())
+    return ms / 10 / seconds, switches / seconds
+
+
+def idle(run, a, resources):
+    run.start_desktop()
+    run.start_server(suspend_on_idle=True)
+    head = (f'{"state":<38}{"game %core":>11}{"game sw/s":>10}{"server %core":>13}{"server sw/s":>12}'
+            f'{"sink":>11}{"load 1 min before/after":>26}')
+    lines = [head]
+    for name, sounds, music, on_hole in IDLE_STATES:
+        run.prepare(sounds, music)
+        hub = run.start_game()
+        if on_hole and not run.new_round(hub):
+            raise SystemExit('no round window')
+        time.sleep(3)
+        load = load_average(1)
+        pids = (run.game.pid, run.server.pid)
+        before, start = [usage(p) for p in pids], time.monotonic()
+        time.sleep(a.seconds)
+        after, seconds = [usage(p) for p in pids], time.monotonic() - start
+        game, server = (rates(b, e, seconds) for b, e in zip(before, after))
+        sink = run.sh('pactl', 'list', 'short', 'sinks').split()[-1:] or ['-']
+        lines.append(f'{name:<38}{game[0]:>11.2f}{game[1]:>10.0f}{server[0]:>13.2f}{server[1]:>12.0f}'
+                     f'{sink[0]:>11}{load + " / " + load_average(1):>26}')
+        run.quit_game()
+    return '\n'.join(lines)
+
+
+def bench_round(run):
+    """Starts the game and a round on the sound bench's course; its window."""
+    window = run.new_round(run.start_game(), bench_course=True)
+    if not window:
+        raise SystemExit('no round window')
+    return window
+
+
+def play(run, a, resources):
+    run.play()
+    return analyse(run.dir, resources)[0]
+
+
+def first(run, a, resources):
+    """Putts of the scripted round, each once the effects have been silent
+    for a.quiet seconds; then the delays of the first effect after each
+    silence beside those of the other effects."""
+    run.start_desktop()
+    run.start_server()
+    run.prepare(bench_course=True)
+    run.start_recorder()
+    time.sleep(1)
+    run.reference_clicks(3)
+    lengths = {}
+
+    def length(name):
+        if name not in lengths:
+            lengths[name] = len(read_wav(os.path.join(resources, name))) / RATE
+        return lengths[name]
+
+    def wait_for_silence():
+        while True:
+            events, _ = read_sound_log(run.env['VIRA_SOUND_LOG'])
+            end = max((t + length(name) for t, _, name in events), default=0)
+            if time.monotonic() - end >= a.quiet:
+                return
+            time.sleep(0.1)
+
+    window = bench_round(run)
+    run.scripted_round(window, max_putts=a.putts, before_putt=wait_for_silence)
+    time.sleep(3)
+    run.quit_game()
+    run.stop_all()
+    run.reader.join(10)
+    report, rows = analyse(run.dir, resources)
+
+    # A play is the first after silence when every play before it had ended
+    # a.quiet seconds earlier (its file's length after its onset, or its
+    # event when not heard). Plays restarted at once by the next are left out.
+    after_silence, during_play = [], []
+    last_end = -np.inf
+    for name, t, delay, onset, seconds, *_ in sorted(rows, key=lambda r: r[1]):
+        if onset != 'merged':
+            (after_silence if t - last_end >= a.quiet - 0.05 else during_play).append(delay)
+        last_end = max(last_end, t + (delay or 0) + seconds)
+
+    def line(label, delays):
+        heard = [d * 1000 for d in delays if d is not None]
+        figures = f'{min(heard):.0f} / {np.median(heard):.0f} / {max(heard):.0f}' if heard else '-'
+        return f'{label:<44}{len(delays):>6}{len(heard):>7}{sum(d > 50 for d in heard):>9}   {figures}'
+    return '\n'.join([report, '',
+                      f'{"":<44}{"plays":>6}{"heard":>7}{"> 50 ms":>9}   delay ms min / median / max',
+                      line(f'first effect after {a.quiet:g} s of silence', after_silence),
+                      line('effects during play (the others)', during_play)])
+
+
+def tap(run, window, k):
+    """A short putt to one side (the next one back), then the turn passed on."""
+    ball, top = run.ball_at_rest(window, wait=2)
+    if ball is not None:
+        run.putt_at(window, top, ball, (ball[0] + (30 if k % 2 else -30), ball[1]), 0)
+    time.sleep(1.0)
+    run.close_messages()
+    run.click(window, 250, 220)
+
+
+def server_back(run, stem):
+    """Starts the sound server and a recording STEM of its sink; the time the
+    server answered from."""
+    back = run.start_server()
+    run.loud_at = None
+    run.start_recorder(stem)
+    return back
+
+
+def heard_after(run, window, since, stem, timeout):
+    """Taps until the recording STEM (started at since) hears a sound, or
+    timeout; then ends the game and the server. Seconds from since to the
+    recording's first sound (or None), and whether the game was still running."""
+    k = 0
+    while run.loud_at is None and time.monotonic() < since + timeout:
+        tap(run, window, k)
+        k += 1
+    time.sleep(0.5)
+    alive = run.game.poll() is None
+    run.quit_game()
+    run.stop_server()
+    if run.loud_at is None:
+        return None, alive
+    rec, _, time_of, _ = recording(run.dir, stem)
+    return time_of(int(np.argmax(np.abs(rec) > LOUD))) - since, alive
+
+
+def restart(run, a, resources):
+    run.start_desktop()
+    rows = []
+
+    def row(case, since, heard, alive, log):
+        """The effects asked for from since on: the last one asked before
+        the first sound is taken as the one heard; those before it were not."""
+        events, _ = read_sound_log(os.path.join(run.dir, log))
+        asked = [t - since for t, _, _ in events if t >= since and (heard is None or t <= since + heard)]
+        cells = [f'none in {a.timeout:g} s', len(asked), '-', '-', '-']
+        if heard is not None:
+            cells = [f'{heard:.2f}', len(asked) - 1, f'{asked[-2]:.2f}' if len(asked) > 1 else '-',
+                     f'{asked[-1]:.2f}' if asked else '-', f'{(heard - asked[-1]) * 1000:.0f}' if asked else '-']
+        rows.append(f'{case:<40}' + ''.join(f'{c:>{w}}' for c, w in zip(cells, (14, 11, 14, 12, 10)))
+                    + f'{"yes" if alive else "NO":>7}')
+
+    # The server goes away during a round and comes back on the same socket.
+    run.start_server()
+    run.prepare(bench_course=True, log='restart.log')
+    run.start_recorder('before')
+    window = bench_round(run)
+    for k in range(2):
+        tap(run, window, k)
+    heard_before = run.loud_at is not None
+    gone = run.stop_server()
+    for k in range(2):
+        tap(run, window, k)
+    back = server_back(run, 'after-restart')
+    print(f'server restarted {back - gone:.1f} s after it was stopped; effects heard before: '
+          f'{"yes" if heard_before else "NO"}', flush=True)
+    row('server restarted during a round', back, *heard_after(run, window, back, 'after-restart', a.timeout),
+        'restart.log')
+
+    # The server starts a.late seconds after the game (or once its round is
+    # up, if that takes longer: the taps start there).
+    run.prepare(bench_course=True, log='late.log')
+    started = time.monotonic()
+    window = bench_round(run)
+    k = 0
+    while time.monotonic() + 3 < started + a.late:
+        tap(run, window, k)
+        k += 1
+    time.sleep(max(0.0, started + a.late - time.monotonic()))
+    back = server_back(run, 'after-late-start')
+    row(f'server started {back - started:.1f} s after the game', back,
+        *heard_after(run, window, back, 'after-late-start', a.timeout), 'late.log')
+    head = (f'{"":<40}{"heard after s":>14}{"not heard":>11}{"last not at s":>14}{"heard at s":>12}'
+            f'{"delay ms":>10}{"alive":>7}')
+    return '\n'.join([head] + rows + [
+        '(heard after: from the server answering to the first sound in its sink; not heard: effects asked',
+        ' for before it, the last of them at that many s; heard at: when the effect heard was asked for,',
+        ' and its delay; alive: the game still running at the end)'])
+
+
+def decode(path):
+    raw = subprocess.run(['ffmpeg', '-v', 'error', '-i', path, '-f', 's16le', '-ac', '1', '-ar', str(RATE), '-'],
+                         capture_output=True, check=True).stdout
+    return np.frombuffer(raw, '<i2') / 32768.0
+
+
+def silences(x, threshold):
+    """(start, length) of each run of samples below threshold lasting SEAM_SILENCE_S or longer."""
+    quiet = np.concatenate(([0], (np.abs(x) < threshold).astype(np.int8), [0]))
+    edges = np.flatnonzero(np.diff(quiet))
+    starts, lengths = edges[::2], edges[1::2] - edges[::2]
+    keep = lengths >= SEAM_SILENCE_S * RATE
+    return list(zip(starts[keep], lengths[keep]))
+
+
+def seam(run, a, resources):
+    """Records a.loops loops and one more of the hub's music (music on, Sounds
+    off) and finds the first whole loop by the whole track (its first seconds
+    come again in its middle), each next one by its first half second just
+    after; a seam's silence is the longest quiet run from the end of one loop
+    to the start of the next, beside the file's own quiet tail and head."""
+    path = os.path.join(os.path.dirname(run.args.game), 'Music', 'mOpen.mp3')
+    run.start_desktop()
+    run.start_server()
+    run.prepare(sounds=False, music=True)
+    run.start_recorder()
+    time.sleep(1)
+    run.start_game()
+    time.sleep((a.loops + 1) * len(decode(path)) / RATE + 2)
+    run.quit_game()
+    run.stop_all()
+    run.reader.join(10)
+    return seam_report(run.dir, path)
+
+
+def seam_report(run_dir, path):
+    rec, track = recording(run_dir)[0], decode(path)
+    template = track
+    onsets = []
+    lo, hi = 0, len(rec)
+    while True:
+        at, score = find_onset(rec, template, lo, hi)
+        if at is None or score < MIN_CORRELATION:
+            break
+        onsets.append(at)
+        template = track[:RATE // 2]
+        lo, hi = at + len(track) - RATE // 20, at + len(track) + 2 * RATE
+    if not onsets:
+        return 'the music was not heard'
+    n = min(len(track), len(rec) - onsets[0])  # the first loop, whole
+    gain = float(np.dot(rec[onsets[0]:onsets[0] + n], track[:n]) / np.dot(track[:n], track[:n]))
+    own = silences(track, LOUD / max(gain, 1e-3))
+    head = own[0][1] if own and own[0][0] == 0 else 0
+    tail = own[-1][1] if own and own[-1][0] + own[-1][1] == len(track) else 0
+    ms = 1000 / RATE
+    lines = [f'mOpen.mp3: {len(track) / RATE:.3f} s, quiet at its start {head * ms:.0f} ms, at its end '
+             f'{tail * ms:.0f} ms, longest quiet run {max((l for _, l in own), default=0) * ms:.0f} ms; '
+             f'heard at {gain:.2f} of its level',
+             f'{"seam":>4}{"at s":>8}{"loop s":>9}{"longer than the file, ms":>26}{"silence at the seam, ms":>25}']
+    longest = 0
+    for k in range(1, len(onsets)):
+        lo, hi = onsets[k - 1] + len(track) - tail - RATE // 2, onsets[k] + RATE // 50
+        gap = max((l for _, l in silences(rec[lo:hi], LOUD)), default=0)
+        longest = max(longest, gap)
+        lines.append(f'{k:>4}{onsets[k] / RATE:>8.2f}{(onsets[k] - onsets[k - 1]) / RATE:>9.3f}'
+                     f'{(onsets[k] - onsets[k - 1] - len(track)) * ms:>26.0f}{gap * ms:>25.0f}')
+    lines.append(f'loops heard {len(onsets)}; longest silence at a seam: '
+                 + (f'{longest * ms:.0f} ms' if len(onsets) > 1 else '- (no seam recorded)')
+                 + f' (the file\'s own tail and head: {(tail + head) * ms:.0f} ms)')
+    return '\n'.join(lines)
+
+
+PARTS = {'play': play, 'idle': idle, 'first': first, 'restart': restart, 'seam': seam}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    p = argparse.ArgumentParser()
+    p.add_argument('--parts', default=','.join(PARTS))
+    p.add_argument('--display', default='94')
+    p.add_argument('--game', default=os.path.join(here, '..', 'build', 'bin', 'QuillmereRiraVira'))
+    p.add_argument('--minutes', type=float, default=0)
+    p.add_argument('--out')
+    p.add_argument('--seconds', type=float, default=20, help='each idle row')
+    p.add_argument('--putts', type=int, default=24)
+    p.add_argument('--quiet', type=float, default=5)
+    p.add_argument('--late', type=float, default=10)
+    p.add_argument('--timeout', type=float, default=30)
+    p.add_argument('--loops', type=int, default=2)
+    p.add_argument('--analyse', metavar='DIR')
+    p.add_argument('--resources')
+    a = p.parse_args()
+    a.game = os.path.abspath(a.game)
+    resources = a.resources or os.path.join(os.path.dirname(a.game), '..', 'Resources')
+    if a.analyse:
+        print(analyse(a.analyse, resources)[0])
+        return
+    parts = a.parts.split(',')
+    unknown = set(parts) - set(PARTS)
+    if unknown:
+        raise SystemExit(f'unknown parts: {", ".join(sorted(unknown))} (known: {", ".join(PARTS)})')
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    for part in parts:
+        run = Run(a, os.path.join(a.out, part) if a.out else None)
+        print(f'== {part}   {time.strftime("%H:%M:%S")}   load average {load_average()}', flush=True)
+        try:
+            report = PARTS[part](run, a, resources)
+        finally:
+            run.stop_all()
+            shutil.rmtree(run.home, ignore_errors=True)
+        print(report + f'\n(ended {time.strftime("%H:%M:%S")}, load average {load_average()})\n', flush=True)
+        with open(os.path.join(run.dir, 'report.txt'), 'w') as f:
+            f.write(report + '\n')
+        if not a.out:
+            shutil.rmtree(run.dir, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    main()
