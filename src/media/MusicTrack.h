@@ -1,7 +1,7 @@
 #pragma once
 // A music track decoded once into the mixer's format, so that the mixer can
-// loop it without a seam: the digital silence an encoder pads a file with at
-// its start and end is taken off.
+// loop it without a seam: the near-silence an encoder and decoder leave at a
+// file's start and end (its padding, and the noise around it) is taken off.
 #include "media/EffectMixer.h"
 
 #include <QString>
@@ -29,6 +29,6 @@ std::unique_ptr<Decoding> decode(const QString &path, Done done);
 std::shared_ptr<const EffectPcm::Frames> decodeNow(const QString &path, QString *error = nullptr);
 
 // Takes the padding off both ends: frames whose samples are all within
-// `level` of zero.
-void trimSilence(EffectPcm::Frames &frames, int level = 1);
+// `level` of zero (64: below -54 dB, never heard).
+void trimSilence(EffectPcm::Frames &frames, int level = 64);
 }

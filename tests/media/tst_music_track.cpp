@@ -53,16 +53,16 @@ private slots:
         QVERIFY(std::equal(track->begin(), track->end(), out.begin()));
         QVERIFY(std::equal(track->begin(), track->end(), out.begin() + qsizetype(track->size())));
 
-        // Around the seam nothing is silent for 20 ms (-60 dB).
+        // Around the seam nothing is silent (below -50 dB) for 20 ms.
         const int radius = EffectPcm::SampleRate / 5;
-        const int quiet = longestQuiet(out, frames, radius, 32);
+        const int quiet = longestQuiet(out, frames, radius, 100);
         QVERIFY2(quiet < EffectPcm::SampleRate / 50, qPrintable(QStringLiteral("%1 ms of silence at the seam")
                                                                     .arg(quiet * 1000.0 / EffectPcm::SampleRate)));
     }
 
     void paddingTrimmed()
     {
-        EffectPcm::Frames frames{0, 0, 1, -1, 500, 0, 0, 300, 0, 0, 0, 0};
+        EffectPcm::Frames frames{0, 0, 1, -60, 500, 0, 0, 300, 0, 64, 0, 0};
         MusicTrack::trimSilence(frames);
         QCOMPARE(frames, (EffectPcm::Frames{500, 0, 0, 300}));
         EffectPcm::Frames silent(8, 0);
