@@ -12,6 +12,7 @@
 #include "manager/frmDownload.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
+#include "support/FileSizeLimit.h"
 #include "support/RunState.h"
 #include "support/TestSupport.h"
 #include "ui/WindowRegistry.h"
@@ -26,8 +27,6 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -76,29 +75,6 @@ QMap<QString, QByteArray> checksums(const QString &root)
     }
     return sums;
 }
-
-// While it lives, no file may grow past `limit` bytes: a write past it fails
-// part-way with EFBIG, as on a disk that fills up.
-struct FileSizeLimit
-{
-    rlimit saved {};
-    void (*handler)(int) = nullptr;
-    bool ok = false;
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
-            return;
-        handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = limit;
-        ok = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, handler);
-    }
-};
 
 // Serves the course list at its place and `course` at /course.vmg.
 class CourseServer : public QObject

@@ -115,6 +115,21 @@ private:
         return w;
     }
 
+    // The host with three golfers: Bo and Cy join from machines of their own
+    // and the round starts.
+    void startWithBoAndCy(Home &home, Peer &bo, Peer &cy)
+    {
+        frmPlayers *w = host(home, 3);
+        QVERIFY(w && w->isWaiting());
+        bo.connectTo(slotPort(2));
+        QTRY_VERIFY(!bo.lines.isEmpty());
+        cy.connectTo(slotPort(3));
+        QTRY_VERIFY(!cy.lines.isEmpty());
+        bo.send("PlayerName|Bo|");
+        cy.send("PlayerName|Cy|");
+        QTRY_VERIFY(frmGame::existing() && frmGame::existing()->isVisible());
+    }
+
 private slots:
     void cleanup()
     {
@@ -230,16 +245,10 @@ private slots:
     void twoDropsAtOnceEndTheRoundOnce()
     {
         Home home;
-        frmPlayers *w = host(home, 3);
-        QVERIFY(w && w->isWaiting());
         Peer bo, cy;
-        bo.connectTo(slotPort(2));
-        QTRY_VERIFY(!bo.lines.isEmpty());
-        cy.connectTo(slotPort(3));
-        QTRY_VERIFY(!cy.lines.isEmpty());
-        bo.send("PlayerName|Bo|");
-        cy.send("PlayerName|Cy|");
-        QTRY_VERIFY(frmGame::existing() && frmGame::existing()->isVisible());
+        startWithBoAndCy(home, bo, cy);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE(cy.lines.size(), 6);
 
         // The message box runs the event loop, as a real one does; the
@@ -265,16 +274,10 @@ private slots:
     void noLineIsTakenOnceTheRoundIsLost()
     {
         Home home;
-        frmPlayers *w = host(home, 3);
-        QVERIFY(w && w->isWaiting());
         Peer bo, cy;
-        bo.connectTo(slotPort(2));
-        QTRY_VERIFY(!bo.lines.isEmpty());
-        cy.connectTo(slotPort(3));
-        QTRY_VERIFY(!cy.lines.isEmpty());
-        bo.send("PlayerName|Bo|");
-        cy.send("PlayerName|Cy|");
-        QTRY_VERIFY(frmGame::existing() && frmGame::existing()->isVisible());
+        startWithBoAndCy(home, bo, cy);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(Module1::openedGameForm && !frmGame::existing()->Timer3->isActive());
         QTRY_COMPARE(cy.lines.size(), 6);
 

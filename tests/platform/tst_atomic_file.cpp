@@ -2,6 +2,7 @@
 // it was and no temporary file beside it; a write that goes through replaces
 // the file whole and keeps its permissions.
 #include "platform/AtomicFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -34,29 +33,6 @@ QByteArray pattern(qsizetype size)
         bytes[i] = char('a' + i % 26);
     return bytes;
 }
-
-// Files may grow to `limit` bytes only while it lives; a write past that
-// fails with EFBIG (the signal that would end the process is ignored).
-struct FileSizeLimit
-{
-    rlimit saved {};
-    void (*handler)(int) = nullptr;
-    bool ok = false;
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
-            return;
-        handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = limit;
-        ok = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, handler);
-    }
-};
 
 struct Faults
 {
