@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestHttpServer.h"
 #include "support/RunState.h"
 #include "support/TestSupport.h"
 #include "ui/WindowRegistry.h"
@@ -23,8 +24,6 @@
 #include <QListWidget>
 #include <QNetworkProxy>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
 
@@ -75,42 +74,6 @@ QMap<QString, QByteArray> checksums(const QString &root)
     }
     return sums;
 }
-
-// Serves the course list at its place and `course` at /course.vmg.
-class CourseServer : public QObject
-{
-public:
-    QByteArray course;
-    explicit CourseServer(QByteArray body) : course(std::move(body))
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                socket->setParent(this);
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
-            }
-        });
-    }
-    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
-    QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
-
-private:
-    void answer(QTcpSocket *socket)
-    {
-        m_buffer[socket] += socket->readAll();
-        const QByteArray request = m_buffer[socket];
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QByteArray body = request.startsWith("GET /course.vmg ")
-                                    ? course
-                                    : "<Courses><Course><Name>Hill Side</Name><URL>" + base().toString().toUtf8()
-                                          + "/course.vmg</URL></Course></Courses>";
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size())
-                      + "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
-    }
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_buffer;
-};
 
 // The designer without its window.
 class Designer : public DesignState
@@ -177,8 +140,12 @@ private slots:
         QCOMPARE(fresh.size() < FileBuffer, size < FileBuffer);
         QCOMPARE(settingsOfSize(size).size() < FileBuffer, size < FileBuffer);
 
-        CourseServer server(fresh);
+        TestServer server;
         QVERIFY(server.listen());
+        server.routes[QStringLiteral("/vellmark/more/deze/courses/courses.xml")] = {
+            200, "<Courses><Course><Name>Hill Side</Name><URL>" + server.url(QStringLiteral("/course.vmg")).toUtf8()
+                     + "</URL></Course></Courses>"};
+        server.routes[QStringLiteral("/course.vmg")] = {200, fresh};
         CourseDownload::setServerBase(server.base());
         frmDownload *window = nullptr;
         if (writer == QLatin1String("download")) {
