@@ -13,6 +13,7 @@ void SoundOutput::setWanted(bool wanted)
     m_server.stopTimer();
     m_server.disconnect();
     m_mixer.stopEffects(); // a sound cut off now never plays on later
+    m_reconnecting = false;
     m_state = State::Off;
 }
 
@@ -29,6 +30,9 @@ void SoundOutput::connected()
 {
     if (m_state != State::Connecting)
         return;
+    if (m_reconnecting)
+        m_mixer.stopEffects(); // what was asked for while no server was there is long past
+    m_reconnecting = false;
     m_silentFrames = 0;
     m_state = State::Playing;
 }
@@ -39,6 +43,7 @@ void SoundOutput::lost()
         return;
     m_server.disconnect();
     m_mixer.stopEffects();
+    m_reconnecting = true;
     m_state = State::Waiting;
     m_server.startTimer(RetryMs);
 }

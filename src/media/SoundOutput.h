@@ -68,6 +68,7 @@ private:
     EffectMixer &m_mixer;
     SoundServer &m_server;
     State m_state = State::Off;
+    bool m_reconnecting = false; // the server went away (or was not there)
     qint64 m_silentFrames = 0;
     std::vector<char> m_block;
 };

@@ -154,13 +154,16 @@ private slots:
             m_server.fireTimer();
         }
         QCOMPARE(m_output->state(), SoundOutput::State::Waiting);
+        m_mixer.play(m_effect, 100); // no server to hear it
+        m_output->wake();
         m_server.up = true;
         m_server.answerAtOnce = true;
         m_server.fireTimer();
         QCOMPARE(m_output->state(), SoundOutput::State::Playing);
         QCOMPARE(m_server.timerMs, 0);
         QCOMPARE(m_server.connects, 5);
-        // What played when the server went away does not play on.
+        // What played when the server went away, or while it was away, does
+        // not play on.
         QCOMPARE(m_server.ask(Block).front(), qint16(0));
         m_mixer.play(m_effect, 100);
         m_output->wake();
