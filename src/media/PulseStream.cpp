@@ -130,8 +130,8 @@ private:
 
     void openStream()
     {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, EffectPcm::SampleRate, EffectPcm::Channels};
-        m_stream = pa_stream_new(m_context, "Quillmere Rira-Vira", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16LE, EffectPcm::SampleRate, EffectPcm::Channels};
+        m_stream = pa_stream_new(m_context, "Quillmere Rira-Vira", &format, nullptr);
         if (!m_stream) {
             m_output.lost();
             return;
@@ -140,7 +140,7 @@ private:
         pa_stream_set_write_callback(m_stream, &Server::streamWritable, this);
         pa_buffer_attr buffer;
         buffer.maxlength = uint32_t(-1);
-        buffer.tlength = uint32_t(pa_usec_to_bytes(BufferMs * PA_USEC_PER_MSEC, &spec));
+        buffer.tlength = uint32_t(pa_usec_to_bytes(BufferMs * PA_USEC_PER_MSEC, &format));
         buffer.prebuf = uint32_t(-1);
         buffer.minreq = uint32_t(-1);
         buffer.fragsize = uint32_t(-1);
