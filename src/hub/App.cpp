@@ -145,8 +145,9 @@ void CheckINILocation(const QString &folderName)
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The name only: a display name of its own would make Qt add
+    // " — Quillmere Rira-Vira" to every window's title.
     setApplicationName(QStringLiteral("Quillmere Rira-Vira"));
-    setApplicationDisplayName(QStringLiteral("Quillmere Rira-Vira"));
     setApplicationVersion(QString::fromLatin1(ViraVersion));
     // The game menu bar exists from the start, before any window.
     Menus::ensureBuilt();

@@ -1,3 +1,4 @@
+// Runs under the game's own application object, as the game starts.
 #include "hub/App.h"
 #include "ui/Menus.h"
 #include "app/Module1.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QScreen>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -78,6 +80,21 @@ public:
     }
     EffectMixer mixer;
 };
+
+// The title a window manager shows for a window: when the application was
+// given a display name of its own, Qt's window-system platforms add " — " and
+// that name to every window's title. Without one the display name is the
+// application's name and follows it, which tells the two apart.
+QString shownTitle(const QWidget *window)
+{
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(name + QStringLiteral(" (probe)"));
+    const bool ownDisplayName = QGuiApplication::applicationDisplayName() != QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(name);
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    const QString title = window->windowHandle() ? window->windowHandle()->title() : window->windowTitle();
+    return ownDisplayName && !title.endsWith(displayName) ? title + QStringLiteral(" \u2014 ") + displayName : title;
+}
 
 void closeHub()
 {
@@ -370,6 +387,12 @@ private slots:
         frmQuillmere *hub = frmQuillmere::existing();
         QVERIFY(hub);
         QCOMPARE(hub->windowTitle(), QString("The Quillmere"));
+        // The window manager shows each window's own title, nothing added.
+        QCOMPARE(QCoreApplication::applicationName(), QString("Quillmere Rira-Vira"));
+        QCOMPARE(shownTitle(hub), QString("The Quillmere"));
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                QCOMPARE(shownTitle(window), window->windowTitle());
         QCOMPARE(hub->centralWidget()->size(), QSize(267, 273));
         QVERIFY(!(hub->windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(QTest::qWaitForWindowExposed(hub));
@@ -462,5 +485,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+int main(int argc, char **argv)
+{
+    App app(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

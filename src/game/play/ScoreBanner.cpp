@@ -64,11 +64,15 @@ Choice choose(int s, int par)
         return picture(Result::Birdie, {200, 10}, Cheer::Bird3, true);
     if (s == p + 1)
         return picture(Result::Bogey, {200, 10}, Cheer::None, false);
-    // The first and the last digit of the count (the tens and the units up to 99).
+    // Every digit of the count, side by side; each further digit moves the
+    // first one 15 px left and "strokes" 15 px right, as from one digit to two.
     const QString text = QString::number(s);
-    Choice choice = picture(Result::Strokes, {192, 0}, Cheer::None, false);
-    choice.digits = {text.front().digitValue(), text.back().digitValue()};
-    choice.digitsAt = {{127, 0}, {157, 0}};
+    const int first = 142 - 15 * int(text.size() - 1);
+    Choice choice = picture(Result::Strokes, {first + DigitWidth * int(text.size()) + 5, 0}, Cheer::None, false);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        choice.digits.push_back(text.at(i).digitValue());
+        choice.digitsAt.push_back({first + DigitWidth * int(i), 0});
+    }
     return choice;
 }
 

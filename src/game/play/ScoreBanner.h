@@ -28,7 +28,8 @@ struct Choice
 
 // The result for `strokes` on a hole of par `par`. Below 10 strokes the tests
 // run hole in one, par, birdie, eagle, bogey; from 10 strokes on, par,
-// birdie, bogey; anything else shows the number of strokes.
+// birdie, bogey; anything else shows the number of strokes, every digit of it
+// (a hole given up after "Too many strokes!" can end at 100 or more).
 Choice choose(int strokes, int par);
 
 constexpr int Width = 500;

@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +38,21 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
     label->setAlignment(alignment);
     label->setGeometry(geometry);
     return label;
+}
+
+// Narrows the label's font, keeping its height, until the text fits the
+// label's width: the par beside it leaves no room to widen the label.
+void condenseToFit(QLabel *label)
+{
+    QFont font = label->font();
+    const int room = label->contentsRect().width();
+    const auto fits = [&] { return QFontMetrics(font).horizontalAdvance(label->text()) <= room; };
+    for (int stretch = 99; stretch >= 75 && !fits(); --stretch)
+        font.setStretch(stretch);
+    // A font that does not condense: smaller, down to 8 px.
+    while (!fits() && font.pixelSize() > 8)
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
 }
 
 }
@@ -99,6 +115,7 @@ void frmFinalScore::_CreateControls()
 
     StaticText1 = makeLabel(content, "StaticText1", QStringLiteral("Par For Course:"), QRect(329, 18, 100, 20), 12, true,
                             Qt::AlignLeft | Qt::AlignVCenter);
+    condenseToFit(StaticText1);
     StaticText2 = makeLabel(content, "StaticText2", QStringLiteral("0"), QRect(432, 18, 33, 20), 12, true,
                             Qt::AlignLeft | Qt::AlignVCenter);
     StaticText3 = makeLabel(content, "StaticText3", QStringLiteral("All Time Best"), QRect(535, 18, 145, 20), 14, true,

@@ -281,6 +281,24 @@ private slots:
         QVERIFY(!Module1::gFinalScoreIsUp);
     }
 
+    // "Par For Course:" shows whole in its place, bold, 12 px high, and the
+    // par beside it stays where it is.
+    void parLabelShowsItsWholeText()
+    {
+        setTotals({54});
+        frmFinalScore *window = frmFinalScore::Open(false);
+        const QLabel *label = window->StaticText1;
+        QCOMPARE(label->text(), QStringLiteral("Par For Course:"));
+        QCOMPARE(label->geometry(), QRect(329, 18, 100, 20));
+        QCOMPARE(label->font().pixelSize(), 12);
+        QVERIFY(label->font().bold());
+        const int advance = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        QVERIFY2(advance <= label->contentsRect().width(), qPrintable(QString::number(advance)));
+        QCOMPARE(window->StaticText2->geometry(), QRect(432, 18, 33, 20));
+        window->close();
+        delete window;
+    }
+
     void badBestScoreElementReportsAtOpening()
     {
         useCourseFile(QStringLiteral("<VMKDeze><CourseName>Odd</CourseName><Holes/>"

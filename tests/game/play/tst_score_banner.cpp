@@ -47,7 +47,9 @@ private slots:
         row("10 on par 9", 10, 9, Result::Bogey, {200, 10}, Cheer::None, false);
         row("10 on par 12", 10, 12, Result::Strokes, {192, 0}, Cheer::None, false, {1, 0});
         row("99 on par 3", 99, 3, Result::Strokes, {192, 0}, Cheer::None, false, {9, 9});
-        row("100 on par 3: first and last digit", 100, 3, Result::Strokes, {192, 0}, Cheer::None, false, {1, 0});
+        // A hole given up after "Too many strokes!" can end beyond 99: every digit shows.
+        row("100 on par 3", 100, 3, Result::Strokes, {207, 0}, Cheer::None, false, {1, 0, 0});
+        row("101 on par 3", 101, 3, Result::Strokes, {207, 0}, Cheer::None, false, {1, 0, 1});
         // Pars at the ends of 32 bits have no neighbours a stroke count could match.
         row("9 on the highest par", 9, INT_MAX, Result::Strokes, {177, 0}, Cheer::None, false, {9});
         row("12 on the highest par", 12, INT_MAX, Result::Strokes, {192, 0}, Cheer::None, false, {1, 2});
@@ -75,6 +77,8 @@ private slots:
             QCOMPARE(c.digitsAt.front(), QPoint(142, 0));
         if (digits.size() == 2)
             QCOMPARE(QList<QPoint>(c.digitsAt.begin(), c.digitsAt.end()), (QList<QPoint>{{127, 0}, {157, 0}}));
+        if (digits.size() == 3)
+            QCOMPARE(QList<QPoint>(c.digitsAt.begin(), c.digitsAt.end()), (QList<QPoint>{{112, 0}, {142, 0}, {172, 0}}));
     }
 
     // The pictures land where the choice says; what nothing covers stays white
@@ -97,6 +101,17 @@ private slots:
         QCOMPARE(twelve->pixel(127, 20), digitColour(1));
         QCOMPARE(twelve->pixel(157, 20), digitColour(2));
         QCOMPARE(twelve->pixel(192, 20), qRgb(90, 0, 90));
+
+        // 101 strokes: three digits side by side, "strokes" after them.
+        const PicturePtr hundredOne = ScoreBanner::picture(ScoreBanner::choose(101, 3));
+        QCOMPARE(hundredOne->pixel(111, 20) & 0xFFFFFFu, 0xFFFFFFu);
+        QCOMPARE(hundredOne->pixel(112, 20), digitColour(1));
+        QCOMPARE(hundredOne->pixel(141, 20), digitColour(1));
+        QCOMPARE(hundredOne->pixel(142, 20), digitColour(0));
+        QCOMPARE(hundredOne->pixel(172, 20), digitColour(1));
+        QCOMPARE(hundredOne->pixel(201, 20), digitColour(1));
+        QCOMPARE(hundredOne->pixel(204, 20) & 0xFFFFFFu, 0xFFFFFFu);
+        QCOMPARE(hundredOne->pixel(207, 20), qRgb(90, 0, 90));
 
         const PicturePtr par = ScoreBanner::picture(ScoreBanner::choose(10, 10));
         QCOMPARE(par->pixel(200, 10), qRgb(0, 120, 0));
