@@ -5,8 +5,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,18 +47,23 @@ QString finalTarget(const QString &path)
     return depth > 0 ? info.absoluteFilePath() : QFileInfo(path).absoluteFilePath();
 }
 
-// Opens a new temporary file beside `target` ("." + its name + a unique
-// ending), made with 0666 less the umask; -1 with errno set when it fails.
+// The name of the temporary file that process `pid` makes as its `serial`th
+// for a file called `name`: "." + the name + "." + pid + "." + serial + ".tmp",
+// the name cut so that the whole stays a legal one.
+QByteArray temporaryName(const QByteArray &name, qint64 pid, quint64 serial)
+{
+    constexpr qsizetype nameMax = 255;
+    const QByteArray ending = '.' + QByteArray::number(pid) + '.' + QByteArray::number(serial) + ".tmp";
+    return '.' + name.left(nameMax - 1 - ending.size()) + ending;
+}
+
+// Opens a new temporary file beside the target called `name` in `folder`,
+// made with 0666 less the umask; -1 with errno set when it fails.
 int openTemporary(const QByteArray &folder, const QByteArray &name, QByteArray &temporary)
 {
     static std::atomic<unsigned> serial {0};
-    constexpr qsizetype nameMax = 255;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray ending = '.' + QByteArray::number(qint64(::getpid())) + '.'
-                                  + QByteArray::number(serial.fetch_add(1)) + ".tmp";
-        // Long names are cut so that the temporary name stays a legal one.
-        const QByteArray base = '.' + name.left(nameMax - 1 - ending.size());
-        temporary = folder + '/' + base + ending;
+        temporary = folder + '/' + temporaryName(name, qint64(::getpid()), serial.fetch_add(1));
         int fd;
         do
             fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -65,6 +73,67 @@ int openTemporary(const QByteArray &folder, const QByteArray &name, QByteArray &
     }
     errno = EEXIST;
     return -1;
+}
+
+// The process that made `entry`, when `entry` is exactly a temporary file
+// name this writer makes for `name`; 0 otherwise.
+pid_t maker(const QByteArray &entry, const QByteArray &name)
+{
+    if (!entry.startsWith('.') || !entry.endsWith(".tmp"))
+        return 0;
+    const QByteArray stem = entry.chopped(4);
+    const qsizetype serialDot = stem.lastIndexOf('.');
+    const qsizetype pidDot = serialDot > 0 ? stem.lastIndexOf('.', serialDot - 1) : -1;
+    if (pidDot <= 0)
+        return 0;
+    bool pidOk = false;
+    bool serialOk = false;
+    const qint64 pid = stem.mid(pidDot + 1, serialDot - pidDot - 1).toLongLong(&pidOk);
+    const quint64 serial = stem.mid(serialDot + 1).toULongLong(&serialOk);
+    if (!pidOk || !serialOk || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return 0;
+    // Written back the way the writer writes it, it must be the very same
+    // name: no sign, no leading zero, no other name that merely looks alike.
+    return temporaryName(name, pid, serial) == entry ? pid_t(pid) : 0;
+}
+
+// Removes the temporary files for `name` in `folder` that a process which is
+// no longer running left behind (killed or crashed part-way through a write).
+// A file whose process runs is kept, even when its number now belongs to some
+// other program (keeping a file is the safe side); so is every one of this
+// process, which another thread may be writing right now. Only plain files
+// are removed, by their name in this folder; a link is never followed.
+void removeLeftOvers(const QByteArray &folder, const QByteArray &name)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const pid_t pid = maker(QByteArray(entry->d_name), name);
+        if (pid == 0)
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) // running, or not ours to signal: running
+            continue;
+        ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// An existing file's owner and group go over to its replacement as far as
+// this process may set them: one that may not give the file away may still
+// keep its group when it belongs to that group. A refusal is no error.
+void keepOwner(int fd, const struct stat &old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
+        return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // neither: the replacement is this process's own, as a new file is
+    }
 }
 
 bool writeAll(int fd, const QByteArray &content)
@@ -134,9 +203,16 @@ bool write(const QString &path, const QByteArray &content, QString *error)
     const QByteArray folder = QFile::encodeName(existing.absolutePath());
     const QByteArray name = QFile::encodeName(existing.fileName());
 
-    // An existing file's permissions go over to its replacement.
+    // An existing file's owner and permissions go over to its replacement.
     struct stat old {};
-    const bool keepMode = ::stat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool keepOld = ::stat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode);
+
+    // Each save clears what killed saves of this file left beside it: a look
+    // through the folder costs little next to the sync below, and a cache of
+    // folders already looked at would miss the other files in them and what
+    // another copy of the game leaves while this one runs. Done first, so the
+    // room it frees is there for this write.
+    removeLeftOvers(folder, name);
 
     QByteArray temporary;
     int fd = -1;
@@ -148,8 +224,10 @@ bool write(const QString &path, const QByteArray &content, QString *error)
         fail(error, QStringLiteral("cannot create a temporary file for"), path, errno);
         return false;
     }
-    if (keepMode)
+    if (keepOld) {
+        keepOwner(fd, old); // first: a change of owner may clear the set-id bits
         ::fchmod(fd, old.st_mode & 07777); // best effort: some file systems keep no modes
+    }
 
     auto giveUp = [&](const QString &what, int err, bool open) {
         if (open)

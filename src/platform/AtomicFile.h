@@ -2,8 +2,9 @@
 // Every rewrite of a user file goes through here: the new content is written
 // to a temporary file beside the target, every write checked, the file synced
 // to the disk and closed, and only then renamed over the target. A crash, a
-// full disk or any failed step leaves the old file byte for byte as it was
-// and no temporary file behind.
+// full disk or any failed step leaves the old file byte for byte as it was;
+// a failed step leaves no temporary file behind, and the next write of that
+// file removes those that a killed or crashed process left beside it.
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -12,7 +13,8 @@ namespace AtomicFile {
 // Returns true when the whole content reached the file. On failure the old
 // file (if any) is unchanged and `error`, when given, says why. A link is
 // followed: the file it names is the one replaced. An existing file keeps
-// its permissions; a new one gets 0666 less the umask.
+// its permissions, and its owner and group as far as this process may set
+// them; a new one gets 0666 less the umask.
 bool write(const QString &path, const QByteArray &content, QString *error = nullptr);
 
 // The steps of a write, in their order.

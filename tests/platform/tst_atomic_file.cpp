@@ -1,6 +1,7 @@
 // The one writer of user files: a failure at any step leaves the old file as
 // it was and no temporary file beside it; a write that goes through replaces
-// the file whole and keeps its permissions.
+// the file whole, keeps its permissions, owner and group, and clears what
+// killed writes of that file left beside it.
 #include "platform/AtomicFile.h"
 #include "support/FileSizeLimit.h"
 
@@ -9,9 +10,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +39,23 @@ QByteArray pattern(qsizetype size)
     for (qsizetype i = 0; i < size; ++i)
         bytes[i] = char('a' + i % 26);
     return bytes;
+}
+
+// The number of a process that has just ended.
+pid_t endedProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    if (pid > 0)
+        ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+bool setOwner(const QString &path, uid_t uid, gid_t gid, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::chown(name.constData(), uid, gid) == 0 && ::chmod(name.constData(), mode) == 0;
 }
 
 struct Faults
@@ -141,6 +165,134 @@ private slots:
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(contents(kept), QByteArray("through the link"));
         QCOMPARE(entries(dir.path()), (QStringList {QStringLiteral("fresh.vmg"), QStringLiteral("kept.vmg"), QStringLiteral("link.vmg")}));
+    }
+
+    // Beside the file written, a temporary file of it that a process which no
+    // longer runs left is removed; anything else is left as it is.
+    void removesLeftOversOfEndedProcesses_data()
+    {
+        QTest::addColumn<QString>("target");
+        // {ended}, {running}, {self}: those processes' numbers; {cut}: a dot
+        // and the target's name cut so that the whole is 255 bytes long.
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<char>("kind"); // f: file, l: link to another file, d: folder
+        QTest::addColumn<bool>("removed");
+        const QString course = QStringLiteral("course.vmg");
+        const QString longName = QString(240, u'c') + QStringLiteral(".vmg");
+        QTest::newRow("ended") << course << ".course.vmg.{ended}.3.tmp" << 'f' << true;
+        QTest::newRow("ended, long name cut") << longName << "{cut}.{ended}.3.tmp" << 'f' << true;
+        QTest::newRow("running") << course << ".course.vmg.{running}.3.tmp" << 'f' << false;
+        QTest::newRow("this process") << course << ".course.vmg.{self}.3.tmp" << 'f' << false;
+        QTest::newRow("link") << course << ".course.vmg.{ended}.3.tmp" << 'l' << false;
+        QTest::newRow("folder") << course << ".course.vmg.{ended}.3.tmp" << 'd' << false;
+        QTest::newRow("another file's") << course << ".other.vmg.{ended}.3.tmp" << 'f' << false;
+        QTest::newRow("no counter") << course << ".course.vmg.{ended}.tmp" << 'f' << false;
+        QTest::newRow("leading zero") << course << ".course.vmg.0{ended}.3.tmp" << 'f' << false;
+        QTest::newRow("process 0") << course << ".course.vmg.0.3.tmp" << 'f' << false;
+        QTest::newRow("no leading dot") << course << "course.vmg.{ended}.3.tmp" << 'f' << false;
+        QTest::newRow("more after") << course << ".course.vmg.{ended}.3.tmp~" << 'f' << false;
+    }
+    void removesLeftOversOfEndedProcesses()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, entry);
+        QFETCH(char, kind);
+        QFETCH(bool, removed);
+        const pid_t ended = endedProcess();
+        QVERIFY(ended > 0);
+        entry.replace(QStringLiteral("{ended}"), QString::number(ended))
+            .replace(QStringLiteral("{running}"), QString::number(::getppid()))
+            .replace(QStringLiteral("{self}"), QString::number(::getpid()));
+        if (entry.startsWith(QStringLiteral("{cut}")))
+            entry = '.' + target.left(255 - entry.size() + 4) + entry.mid(5);
+        QVERIFY(entry.size() <= 255);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(entry);
+        const QString other = dir.filePath(QStringLiteral("notes.txt"));
+        QFile file(kind == 'f' ? path : other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half a course");
+        file.close();
+        if (kind == 'l')
+            QVERIFY(QFile::link(other, path));
+        if (kind == 'd')
+            QVERIFY(QDir(dir.path()).mkdir(entry));
+        QStringList before = entries(dir.path());
+
+        QVERIFY(AtomicFile::write(dir.filePath(target), "new"));
+        before.append(target);
+        if (removed)
+            before.removeOne(entry);
+        before.sort();
+        QCOMPARE(entries(dir.path()), before);
+        if (kind == 'l')
+            QCOMPARE(contents(other), QByteArray("half a course"));
+    }
+
+    // A replaced file keeps its owner and group: as root, both; as one who
+    // may not give the file away but is in its group, the group.
+    void keepsOwnerAndGroup_data()
+    {
+        QTest::addColumn<bool>("asMember");
+        QTest::newRow("owner and group") << false;
+        QTest::newRow("group, kept by a member") << true;
+    }
+    void keepsOwnerAndGroup()
+    {
+        QFETCH(bool, asMember);
+        QTemporaryDir dir;
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        const QString path = dir.filePath(QStringLiteral("course.vmg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        const bool root = ::geteuid() == 0;
+        uid_t uid = ::geteuid();
+        gid_t gid = 23456;
+        bool written = false;
+        if (!asMember) {
+            if (root) {
+                uid = 12345;
+            } else { // another group this user is in
+                gid_t groups[256];
+                const int count = ::getgroups(256, groups);
+                const auto other = std::find_if(groups, groups + std::max(count, 0), [](gid_t g) { return g != ::getegid(); });
+                if (other == groups + std::max(count, 0))
+                    QSKIP("this user is in no second group");
+                gid = *other;
+            }
+            QVERIFY(setOwner(path, uid, gid, 0640));
+            written = AtomicFile::write(path, "new");
+        } else {
+            // A thread that acts on files as user 12345 in group 34567 and
+            // also in group 23456, writing a file of user 4321 in group 23456.
+            if (!root)
+                QSKIP("only root can act as another user");
+            QVERIFY(setOwner(path, 4321, gid, 0664));
+            uid = 12345;
+            int setupError = 0;
+            std::thread([&] {
+                // Raw calls: they change this thread alone.
+                if (::syscall(SYS_setgroups, 1, &gid) != 0) {
+                    setupError = errno;
+                    return;
+                }
+                ::setfsgid(34567);
+                ::setfsuid(uid);
+                written = AtomicFile::write(path, "new");
+            }).join();
+            if (setupError)
+                QSKIP(qPrintable(QStringLiteral("cannot set this thread's groups: ") + QString::fromLocal8Bit(std::strerror(setupError))));
+        }
+        QVERIFY(written);
+        QCOMPARE(contents(path), QByteArray("new"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid);
+        QCOMPARE(st.st_gid, gid);
+        QCOMPARE(st.st_mode & 07777, asMember ? mode_t(0664) : mode_t(0640));
     }
 };
 
