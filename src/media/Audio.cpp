@@ -6,20 +6,29 @@
 #include "media/SoundLog.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QThreadPool>
+
+#include <atomic>
+#include <optional>
 
 namespace {
 
-// Effects are decoded once (at start-up, see loadEffect) and music once per
-// track; both are mixed into the one stream of the sound server, which asks
-// for the mix on a thread of its own, so effects are heard while a long loop
-// (the ball in motion) holds the main event loop. A play only hands the sound
-// to the mixer and wakes the stream if it rested.
+// Effects are decoded once (at start-up, see loadEffect) and mixed into a
+// stream of their own, which the sound server asks for the mix on a thread
+// of its own, so effects are heard while a long loop (the ball in motion)
+// holds the main event loop; a play only hands the sound to the mixer and
+// wakes the stream if it rested. The music has a stream of its own with a
+// deep buffer, read from its file as it plays; a track is opened (and
+// measured, the first time) on a worker thread, as that may take a while.
 class GameAudio : public AudioOutput
 {
 public:
     GameAudio()
     {
+        m_opener.setMaxThreadCount(1);
         if (QCoreApplication::instance())
             QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [this] { shutdown(); });
     }
@@ -30,89 +39,95 @@ public:
     void playEffect(const QString &path, int volume) override
     {
         SoundLog::instance().effect(path, volume);
-        if (!m_effectsOn || !m_stream)
+        if (!m_effectsOn || !m_effects)
             return;
         m_mixer.play(path, volume);
-        m_stream->wake();
+        m_effects->wake();
     }
 
     void setEffectsOn(bool on) override
     {
-        if (on == m_effectsOn)
+        if (on == m_effectsOn || !m_effects)
             return;
         m_effectsOn = on;
         if (!on)
             m_mixer.stopEffects();
-        updateStream();
+        m_effects->setWanted(on);
     }
 
     void playMusic(const QString &path, int volume) override
     {
         stopMusic();
-        if (!QFile::exists(path))
+        if (!m_music)
             return;
-        m_musicPath = path;
         m_musicVolume = clampVolume(volume);
-        if (m_trackPath == path && m_track) {
-            startTrack();
+        const QFileInfo file(path);
+        if (!file.isFile())
             return;
-        }
-        // The last decoding is kept until the next request: it may still be
-        // inside its own call.
-        m_decoding = MusicTrack::decode(path, [this, path](std::shared_ptr<const EffectPcm::Frames> track,
-                                                           const QString &error) {
-            if (!track) {
-                qWarning("Music %s cannot be played: %s", qPrintable(path), qPrintable(error));
+        // A track is measured once; the same file unchanged keeps its span.
+        const QString key = path + u'\n' + QString::number(file.size()) + u'\n'
+                            + QString::number(file.lastModified().toMSecsSinceEpoch());
+        const auto known = m_spans.constFind(key);
+        const std::optional<MusicTrack::Span> span =
+            known == m_spans.constEnd() ? std::nullopt : std::optional(known.value());
+        const auto cancel = m_cancel = std::make_shared<std::atomic<bool>>(false);
+        m_opener.start([this, path, key, span, cancel] {
+            QString error;
+            auto track = std::make_shared<MusicTrack::Track>(
+                MusicTrack::open(path, &error, span ? &*span : nullptr, cancel.get()));
+            if (cancel->load())
                 return;
-            }
-            m_track = std::move(track);
-            m_trackPath = path;
-            if (m_musicPath == path)
-                startTrack();
+            QMetaObject::invokeMethod(&m_receiver, [this, path, key, track, error, cancel] {
+                if (cancel->load())
+                    return; // another track was asked for meanwhile
+                if (!track->file) {
+                    qWarning("Music %s cannot be played: %s", qPrintable(path), qPrintable(error));
+                    return;
+                }
+                m_spans.insert(key, track->span);
+                m_player.play(std::move(*track), m_musicVolume);
+                m_music->setWanted(true);
+            });
         });
     }
 
     void stopMusic() override
     {
-        m_musicPath.clear();
-        m_mixer.stopMusic();
-        updateStream();
+        if (m_cancel)
+            m_cancel->store(true);
+        m_cancel.reset();
+        m_player.stop();
+        if (m_music)
+            m_music->setWanted(false);
     }
 
     void setMusicVolume(int volume) override
     {
         m_musicVolume = clampVolume(volume);
-        m_mixer.setMusicVolume(m_musicVolume);
+        m_player.setVolume(m_musicVolume);
     }
 
 private:
-    void startTrack()
-    {
-        m_mixer.playMusic(m_track, m_musicVolume);
-        updateStream();
-        if (m_stream)
-            m_stream->wake();
-    }
-    void updateStream()
-    {
-        if (!m_stream)
-            return;
-        m_stream->setWanted(m_effectsOn || !m_mixer.idle());
-    }
     void shutdown()
     {
-        m_decoding.reset();
-        m_stream.reset();
+        if (m_cancel)
+            m_cancel->store(true);
+        m_opener.clear();
+        m_opener.waitForDone();
+        m_effects.reset();
+        m_music.reset();
     }
 
     EffectMixer m_mixer;
-    std::unique_ptr<PulseStream> m_stream = std::make_unique<PulseStream>(m_mixer);
+    MusicPlayer m_player;
+    std::unique_ptr<PulseStream> m_effects = std::make_unique<PulseStream>(m_mixer, PulseStream::Effects);
+    std::unique_ptr<PulseStream> m_music = std::make_unique<PulseStream>(m_player, PulseStream::Music);
     bool m_effectsOn = false;
-    QString m_musicPath; // asked for, while music plays or is being decoded
     int m_musicVolume = 100;
-    std::unique_ptr<MusicTrack::Decoding> m_decoding;
-    std::shared_ptr<const EffectPcm::Frames> m_track; // the last track decoded
-    QString m_trackPath;
+    QThreadPool m_opener;
+    QObject m_receiver;                           // on the main thread: where an opened track arrives
+    std::shared_ptr<std::atomic<bool>> m_cancel;  // the track being opened, or null
+    QHash<QString, MusicTrack::Span> m_spans;     // by file, its size and its time
 };
 
 class SilentAudio : public AudioOutput

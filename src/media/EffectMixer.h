@@ -1,9 +1,11 @@
 #pragma once
-// The game's mixer: every effect decoded once into PCM of one format
-// (44.1 kHz, stereo, 16-bit) and mixed, with the music track looping under
-// them, into one stream that gives silence when nothing plays. A new play of
-// a sound restarts it from its beginning; different sounds play together.
-// Every call may come from any thread while another one reads the stream.
+// The effects' mixer: every effect decoded once into PCM of one format
+// (44.1 kHz, stereo, 16-bit) and mixed into one stream that gives silence
+// when nothing plays. A new play of a sound restarts it from its beginning;
+// different sounds play together. Every call may come from any thread while
+// another one reads the stream.
+#include "media/SoundOutput.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QIODevice>
@@ -22,23 +24,22 @@ constexpr int BytesPerFrame = Channels * 2;
 // Interleaved stereo 16-bit frames at SampleRate.
 using Frames = std::vector<std::int16_t>;
 
-// The longest sound an effect may be (anything longer is no effect file).
+// The longest sound an effect may be, and the largest file (anything more
+// is no effect file).
 constexpr int MaxSeconds = 60;
+constexpr qint64 MaxBytes = qint64(16) << 20;
 
-// A RIFF/WAVE file (PCM 8, 16, 24 or 32 bit, or 32-bit float; any rate; mono,
-// stereo or more channels, of which the first two are kept) converted to the
-// mixer's format. Empty with an error text for anything else, or for more
-// than MaxSeconds of sound; the length is judged from the header, before any
-// sound data is read. Float samples that are no number give silence.
-Frames readWave(QIODevice &file, QString *error = nullptr);
-Frames decodeWave(const QByteArray &file, QString *error = nullptr);
-
-// Interleaved samples in [-1, 1] of `channels` (1 or 2) at `rate` Hz to the
-// mixer's format, linearly interpolated; mono goes to both sides.
-Frames convert(const std::vector<float> &samples, int channels, int rate);
+// A sound file (a wave file of any common encoding, or any other format
+// SoundFile reads; any rate; mono, stereo or more channels, of which the
+// first two are kept) converted to the mixer's format, linearly
+// interpolated. Empty with an error text for anything else, or for a file
+// over MaxBytes or MaxSeconds, judged before any sound data is read. Float
+// samples that are no number give silence.
+Frames read(QIODevice &file, QString *error = nullptr);
+Frames decode(const QByteArray &file, QString *error = nullptr);
 }
 
-class EffectMixer
+class EffectMixer : public SoundSource
 {
 public:
     // Decodes the file once; later calls for the same path do nothing. False
@@ -51,22 +52,18 @@ public:
     // Starts the sound from its beginning at volume 0-100; a sound that is
     // not loaded yet is loaded first.
     void play(const QString &path, int volume);
-    // Ends every effect that plays (the music goes on).
+    // Ends every effect that plays.
     void stopEffects();
 
-    // Loops the track from its beginning under the effects, at volume 0-100,
-    // until stopMusic; its last frame is followed by its first.
-    void playMusic(std::shared_ptr<const EffectPcm::Frames> track, int volume);
-    void stopMusic();
-    void setMusicVolume(int volume);
-
-    // Mixes the next frames of every playing sound and the music into out
-    // (len bytes, whole frames): silence where nothing plays. Returns the
-    // bytes written (all).
-    qint64 mix(char *out, qint64 len);
+    // Mixes the next frames of every playing sound into out (len bytes,
+    // whole frames): silence where nothing plays.
+    void mix(char *out, qint64 len) override;
     int playingCount() const;
-    // Nothing plays: neither an effect nor music.
-    bool idle() const;
+    // No effect plays.
+    bool idle() const override;
+    int sampleRate() const override { return EffectPcm::SampleRate; }
+    // A sound cut off never plays on later.
+    void cutOff() override { stopEffects(); }
 
 private:
     struct Voice
@@ -78,6 +75,5 @@ private:
     mutable std::mutex m_mutex;
     QHash<QString, std::shared_ptr<const EffectPcm::Frames>> m_sounds; // null: could not be loaded
     QHash<QString, Voice> m_voices;                                     // by sound: one voice each
-    Voice m_music;                                                      // no pcm: no music
     std::vector<std::int32_t> m_sum;
 };

@@ -1,122 +1,116 @@
 #include "media/MusicTrack.h"
 
-#include <QAudioBuffer>
-#include <QAudioDecoder>
-#include <QEventLoop>
-#include <QUrl>
-
+#include <algorithm>
 #include <cstdlib>
 
 namespace MusicTrack {
 
 namespace {
-class FileDecoding : public Decoding
+constexpr qint64 PieceFrames = 4096;
+
+bool quiet(const float *frame)
 {
-public:
-    FileDecoding(const QString &path, Done done) : m_done(std::move(done))
-    {
-        QAudioFormat format;
-        format.setSampleRate(EffectPcm::SampleRate);
-        format.setChannelCount(EffectPcm::Channels);
-        format.setSampleFormat(QAudioFormat::Int16);
-        m_decoder.setAudioFormat(format);
-        QObject::connect(&m_decoder, &QAudioDecoder::bufferReady, [this] { take(m_decoder.read()); });
-        QObject::connect(&m_decoder, &QAudioDecoder::finished, [this] { finish({}); });
-        QObject::connect(&m_decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error),
-                         [this] { finish(m_decoder.errorString().isEmpty() ? QStringLiteral("cannot decode")
-                                                                           : m_decoder.errorString()); });
-        m_decoder.setSource(QUrl::fromLocalFile(path));
-        m_decoder.start();
-    }
-    ~FileDecoding() override
-    {
-        m_done = nullptr;
-        m_decoder.stop();
-    }
-
-private:
-    // Keeps the first two channels as floats, in whatever format and rate the
-    // decoder gives; they are converted once at the end.
-    void take(const QAudioBuffer &buffer)
-    {
-        const QAudioFormat format = buffer.format();
-        if (!buffer.isValid() || format.channelCount() < 1 || format.bytesPerSample() == 0)
-            return;
-        if (m_rate == 0) {
-            m_rate = format.sampleRate();
-            m_channels = std::min(format.channelCount(), EffectPcm::Channels);
-        }
-        if (format.sampleRate() != m_rate || qint64(m_samples.size()) / m_channels >= qint64(MaxSeconds) * m_rate)
-            return;
-        const auto *data = buffer.constData<char>();
-        const int stride = format.bytesPerFrame();
-        for (qsizetype frame = 0; frame < buffer.frameCount(); ++frame)
-            for (int c = 0; c < m_channels; ++c)
-                m_samples.push_back(format.normalizedSampleValue(data + frame * stride + c * format.bytesPerSample()));
-    }
-
-    void finish(const QString &error)
-    {
-        if (!m_done)
-            return;
-        const Done done = std::exchange(m_done, nullptr);
-        std::shared_ptr<const EffectPcm::Frames> track;
-        if (error.isEmpty()) {
-            EffectPcm::Frames frames = EffectPcm::convert(m_samples, std::max(m_channels, 1), m_rate);
-            trimSilence(frames);
-            if (!frames.empty())
-                track = std::make_shared<const EffectPcm::Frames>(std::move(frames));
-        }
-        m_samples = {};
-        done(track, track || !error.isEmpty() ? error : QStringLiteral("no sound in the file"));
-    }
-
-    QAudioDecoder m_decoder;
-    Done m_done;
-    std::vector<float> m_samples;
-    int m_rate = 0;
-    int m_channels = 0;
-};
+    return std::abs(SoundFile::toSample(frame[0])) <= QuietLevel && std::abs(SoundFile::toSample(frame[1])) <= QuietLevel;
+}
 }
 
-std::unique_ptr<Decoding> decode(const QString &path, Done done)
+Track open(const QString &path, QString *error, const Span *known, const std::atomic<bool> *cancel)
 {
-    return std::make_unique<FileDecoding>(path, std::move(done));
-}
-
-std::shared_ptr<const EffectPcm::Frames> decodeNow(const QString &path, QString *error)
-{
-    QEventLoop loop;
-    std::shared_ptr<const EffectPcm::Frames> result;
-    bool ended = false;
-    const auto decoding = decode(path, [&](std::shared_ptr<const EffectPcm::Frames> track, const QString &why) {
-        result = std::move(track);
+    Track track;
+    track.file = SoundFile::open(path, {MaxBytes, MaxSeconds}, error);
+    if (!track.file)
+        return {};
+    if (known) {
+        track.span = *known;
+    } else {
+        // Once through: the first and the last frame that is heard.
+        std::vector<float> piece(size_t(PieceFrames) * 2);
+        qint64 at = 0, first = -1, end = 0;
+        for (qint64 n; (n = track.file->readStereo(piece.data(), PieceFrames)) > 0; at += n) {
+            if (cancel && cancel->load())
+                return {};
+            for (qint64 i = 0; i < n; ++i) {
+                if (!quiet(piece.data() + 2 * i)) {
+                    if (first < 0)
+                        first = at + i;
+                    end = at + i + 1;
+                }
+            }
+        }
+        track.span = {std::max<qint64>(first, 0), end};
+    }
+    if (track.span.end <= track.span.first) {
         if (error)
-            *error = why;
-        ended = true;
-        loop.quit();
-    });
-    if (!ended)
-        loop.exec();
-    return result;
+            *error = QStringLiteral("no sound in the file");
+        return {};
+    }
+    if (!track.file->seek(track.span.first)) {
+        if (error)
+            *error = QStringLiteral("cannot read the file");
+        return {};
+    }
+    return track;
 }
 
-void trimSilence(EffectPcm::Frames &frames, int level)
+}
+
+void MusicPlayer::play(MusicTrack::Track track, int volume)
 {
-    auto quiet = [&](size_t frame) {
-        for (int c = 0; c < EffectPcm::Channels; ++c)
-            if (std::abs(int(frames[frame * EffectPcm::Channels + size_t(c)])) > level)
-                return false;
-        return true;
-    };
-    const size_t count = frames.size() / EffectPcm::Channels;
-    size_t first = 0, end = count;
-    while (first < end && quiet(first))
-        ++first;
-    while (end > first && quiet(end - 1))
-        --end;
-    frames.erase(frames.begin() + std::ptrdiff_t(end * EffectPcm::Channels), frames.end());
-    frames.erase(frames.begin(), frames.begin() + std::ptrdiff_t(first * EffectPcm::Channels));
+    const std::lock_guard lock(m_mutex);
+    std::swap(m_track, track); // the old one is closed once the lock is let go
+    m_position = m_track.span.first;
+    m_gain = std::clamp(volume, 0, 100) * 256 / 100;
 }
 
+void MusicPlayer::stop()
+{
+    play({}, 0);
+}
+
+void MusicPlayer::setVolume(int volume)
+{
+    const std::lock_guard lock(m_mutex);
+    m_gain = std::clamp(volume, 0, 100) * 256 / 100;
+}
+
+bool MusicPlayer::playing() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_track.file != nullptr;
+}
+
+int MusicPlayer::sampleRate() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_track.file ? m_track.file->rate() : 44100;
+}
+
+void MusicPlayer::mix(char *out, qint64 bytes)
+{
+    auto *samples = reinterpret_cast<std::int16_t *>(out);
+    const qint64 frames = bytes / 4;
+    const std::lock_guard lock(m_mutex);
+    qint64 done = 0;
+    bool wrapped = false; // a second wrap without a frame read: the file fails
+    while (m_track.file && done < frames) {
+        if (m_position >= m_track.span.end) {
+            if (wrapped || !m_track.file->seek(m_track.span.first))
+                break;
+            m_position = m_track.span.first;
+            wrapped = true;
+        }
+        const qint64 want = std::min({frames - done, m_track.span.end - m_position, MusicTrack::PieceFrames});
+        m_piece.resize(size_t(want) * 2);
+        const qint64 n = m_track.file->readStereo(m_piece.data(), want);
+        if (n <= 0) {
+            m_position = m_track.span.end; // the file ends early: round again
+            continue;
+        }
+        for (qint64 i = 0; i < 2 * n; ++i)
+            samples[2 * done + i] = std::int16_t(SoundFile::toSample(m_piece[size_t(i)]) * m_gain / 256);
+        done += n;
+        m_position += n;
+        wrapped = false;
+    }
+    std::fill(samples + 2 * done, samples + 2 * frames, std::int16_t(0));
 }

@@ -1,34 +1,71 @@
 #pragma once
-// A music track decoded once into the mixer's format, so that the mixer can
-// loop it without a seam: the near-silence an encoder and decoder leave at a
-// file's start and end (its padding, and the noise around it) is taken off.
-#include "media/EffectMixer.h"
+// Music played straight from its file: a track is measured once (where its
+// sound starts and ends, without the near-silence an encoder and decoder
+// leave at a file's ends: its padding and the noise around it) and then
+// read a piece at a time as the stream asks for it, its last kept frame
+// followed by its first, so a loop has no seam and a track of any length
+// costs only the decoder's own memory.
+#include "media/SoundFile.h"
+#include "media/SoundOutput.h"
 
 #include <QString>
 
-#include <functional>
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace MusicTrack {
-// The longest stretch of a track that is kept (and looped).
+// The longest track that is played, and the largest file.
 constexpr int MaxSeconds = 600;
+constexpr qint64 MaxBytes = qint64(64) << 20;
 
-using Done = std::function<void(std::shared_ptr<const EffectPcm::Frames> track, const QString &error)>;
+// A frame is quiet when both its samples are within this of zero (below
+// -54 dB, never heard).
+constexpr int QuietLevel = 64;
 
-class Decoding
+// The frames of a track that are looped: [first, end).
+struct Span
+{
+    qint64 first = 0;
+    qint64 end = 0;
+    bool operator==(const Span &) const = default;
+};
+
+struct Track
+{
+    std::unique_ptr<SoundFile> file;
+    Span span;
+};
+
+// Opens the file and, unless its span is known, measures it by reading it
+// through once (stopped early, with no track, when `cancel` is set). Slow
+// for a long track: never on the game's main thread. No track, with an
+// error text, when it cannot be played or holds no sound.
+Track open(const QString &path, QString *error = nullptr, const Span *known = nullptr,
+           const std::atomic<bool> *cancel = nullptr);
+}
+
+// The music stream's source: the track that plays, looped, at a volume.
+// Every call may come from any thread while another one reads the sound.
+class MusicPlayer : public SoundSource
 {
 public:
-    virtual ~Decoding() = default;
-};
-// Starts decoding the file; `done` is called once, on this thread's event
-// loop, with the track (null with an error text when it cannot be played).
-// Destroying the returned object cancels the decoding and the call (never
-// from inside `done`).
-std::unique_ptr<Decoding> decode(const QString &path, Done done);
-// The same, waiting for the end (tests and tools).
-std::shared_ptr<const EffectPcm::Frames> decodeNow(const QString &path, QString *error = nullptr);
+    // Plays the track from its first kept frame, replacing any other.
+    void play(MusicTrack::Track track, int volume);
+    void stop();
+    void setVolume(int volume);
+    bool playing() const;
 
-// Takes the padding off both ends: frames whose samples are all within
-// `level` of zero (64: below -54 dB, never heard).
-void trimSilence(EffectPcm::Frames &frames, int level = 64);
-}
+    int sampleRate() const override;
+    void mix(char *out, qint64 bytes) override;
+    bool idle() const override { return !playing(); }
+    void cutOff() override {} // the music goes on where it was
+
+private:
+    mutable std::mutex m_mutex;
+    MusicTrack::Track m_track;
+    qint64 m_position = 0;
+    int m_gain = 256; // 0-256
+    std::vector<float> m_piece;
+};

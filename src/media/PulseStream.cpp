@@ -1,6 +1,5 @@
 #include "media/PulseStream.h"
 
-#include "media/EffectMixer.h"
 #include "media/SoundLog.h"
 #include "media/SoundOutput.h"
 
@@ -14,12 +13,12 @@
 class PulseStream::Server : public SoundServer
 {
 public:
-    explicit Server(EffectMixer &mixer) : m_output(mixer, *this)
+    Server(SoundSource &source, const Kind &kind) : m_output(source, *this), m_source(source), m_kind(kind)
     {
         m_loop = pa_threaded_mainloop_new();
         if (!m_loop)
             return;
-        pa_threaded_mainloop_set_name(m_loop, "sound");
+        pa_threaded_mainloop_set_name(m_loop, kind.name);
         m_api = pa_threaded_mainloop_get_api(m_loop);
         if (pa_threaded_mainloop_start(m_loop) < 0) {
             pa_threaded_mainloop_free(m_loop);
@@ -94,6 +93,12 @@ public:
         m_lastFeed = 0;
     }
 
+    qint64 writableSize() override
+    {
+        const size_t bytes = m_stream ? pa_stream_writable_size(m_stream) : 0;
+        return bytes == size_t(-1) ? 0 : qint64(bytes);
+    }
+
     void write(const char *data, qint64 bytes) override
     {
         if (m_stream)
@@ -118,10 +123,6 @@ public:
     }
 
 private:
-    // What the server holds ahead of the mix: a new sound is heard after
-    // about this much, and a short hold-up of the game leaves no gap.
-    static constexpr int BufferMs = 40;
-
     static void done(pa_operation *operation)
     {
         if (operation)
@@ -130,8 +131,9 @@ private:
 
     void openStream()
     {
-        const pa_sample_spec format{PA_SAMPLE_S16LE, EffectPcm::SampleRate, EffectPcm::Channels};
-        m_stream = pa_stream_new(m_context, "Quillmere Rira-Vira", &format, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(m_source.sampleRate()), 2};
+        const QByteArray name = "Quillmere Rira-Vira " + QByteArray(m_kind.name);
+        m_stream = pa_stream_new(m_context, name.constData(), &format, nullptr);
         if (!m_stream) {
             m_output.lost();
             return;
@@ -140,11 +142,14 @@ private:
         pa_stream_set_write_callback(m_stream, &Server::streamWritable, this);
         pa_buffer_attr buffer;
         buffer.maxlength = uint32_t(-1);
-        buffer.tlength = uint32_t(pa_usec_to_bytes(BufferMs * PA_USEC_PER_MSEC, &format));
+        buffer.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(m_kind.bufferMs) * PA_USEC_PER_MSEC, &format));
         buffer.prebuf = uint32_t(-1);
-        buffer.minreq = uint32_t(-1);
+        buffer.minreq = m_kind.requestMs > 0
+                            ? uint32_t(pa_usec_to_bytes(pa_usec_t(m_kind.requestMs) * PA_USEC_PER_MSEC, &format))
+                            : uint32_t(-1);
         buffer.fragsize = uint32_t(-1);
-        if (pa_stream_connect_playback(m_stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+        const auto flags = m_kind.lowLatency ? PA_STREAM_ADJUST_LATENCY : PA_STREAM_NOFLAGS;
+        if (pa_stream_connect_playback(m_stream, nullptr, &buffer, flags, nullptr, nullptr) < 0)
             m_output.lost();
     }
 
@@ -185,8 +190,10 @@ private:
         auto *server = static_cast<Server *>(self);
         if (SoundLog::instance().enabled()) {
             const qint64 now = SoundLog::now();
-            if (server->m_lastFeed && now - server->m_lastFeed > SoundLog::FeedGapNs)
-                SoundLog::instance().feedGap(now, now - server->m_lastFeed);
+            const qint64 gap = qint64(server->m_kind.feedGapMs) * 1'000'000;
+            if (server->m_lastFeed && now - server->m_lastFeed > gap)
+                SoundLog::instance().feedGap(server->m_kind.feedGapLine, now,
+                                             now - server->m_lastFeed);
             server->m_lastFeed = now;
         }
         server->m_output.writable(qint64(bytes));
@@ -200,6 +207,8 @@ private:
         server->m_output.timeout();
     }
 
+    SoundSource &m_source;
+    const Kind &m_kind;
     pa_threaded_mainloop *m_loop = nullptr;
     pa_mainloop_api *m_api = nullptr;
     pa_context *m_context = nullptr;
@@ -208,7 +217,10 @@ private:
     qint64 m_lastFeed = 0; // CLOCK_MONOTONIC ns of the last top-up, while the log is on
 };
 
-PulseStream::PulseStream(EffectMixer &mixer) : m_server(std::make_unique<Server>(mixer)) {}
+const PulseStream::Kind PulseStream::Effects{"effects", 40, 0, true, 25, "feed gap"};
+const PulseStream::Kind PulseStream::Music{"music", 400, 100, false, 250, "music feed gap"};
+
+PulseStream::PulseStream(SoundSource &source, const Kind &kind) : m_server(std::make_unique<Server>(source, kind)) {}
 
 PulseStream::~PulseStream() = default;
 

@@ -1,19 +1,34 @@
 #pragma once
-// The game's sound stream on the sound server (PulseAudio's client library,
-// which PipeWire serves as well), driven by SoundOutput: its own thread
-// answers the server's requests for blocks, pauses the stream when the mix is
-// silent and connects again when the server comes back. Callable from any
-// thread; nothing here waits for the server.
+// A sound stream on the sound server (PulseAudio's client library, which
+// PipeWire serves as well), driven by SoundOutput: a thread of its own
+// answers the server's requests for blocks from the source, pauses the
+// stream when the source is silent and connects again when the server comes
+// back. Callable from any thread; nothing here waits for the server.
 #include <memory>
 
-class EffectMixer;
+class SoundSource;
 
 class PulseStream
 {
 public:
-    explicit PulseStream(EffectMixer &mixer);
+    struct Kind
+    {
+        const char *name;  // the stream's and its thread's name
+        int bufferMs;      // what the server holds ahead of the source
+        int requestMs;     // the least it asks for at a time (0: the server's choice)
+        bool lowLatency;   // the buffer is the whole way to the speaker
+        int feedGapMs;     // a top-up later than this after the last is logged,
+        const char *feedGapLine; // as this line
+    };
+    // The effects: a new sound is heard about 40 ms after its play.
+    static const Kind Effects;
+    // The music: a deep buffer rides out a busy machine, topped up a few
+    // times a second.
+    static const Kind Music;
+
+    PulseStream(SoundSource &source, const Kind &kind);
     ~PulseStream();
-    // Open while sound effects are on or music plays.
+    // Opens or closes the stream.
     void setWanted(bool wanted);
     // A sound was started: a resting stream resumes.
     void wake();

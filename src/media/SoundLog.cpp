@@ -35,10 +35,16 @@ void SoundLog::effect(const QString &path, int volume)
         write(seconds(now()) + '\t' + QByteArray::number(volume) + '\t' + path.section(u'/', -1).toUtf8());
 }
 
-void SoundLog::feedGap(qint64 at, qint64 gapNs)
+void SoundLog::feedGap(const char *stream, qint64 at, qint64 gapNs)
 {
     if (m_file)
-        write("# feed gap\t" + seconds(at) + '\t' + QByteArray::number(gapNs / 1e6, 'f', 1));
+        write("# " + QByteArray(stream) + "\t" + seconds(at) + '\t' + QByteArray::number(gapNs / 1e6, 'f', 1));
+}
+
+void SoundLog::note(const char *text)
+{
+    if (m_file)
+        write("# " + QByteArray(text) + '\t' + seconds(now()));
 }
 
 void SoundLog::write(const QByteArray &line)

@@ -1,8 +1,10 @@
 #pragma once
 // With VIRA_SOUND_LOG set to a file name, every effect asked for is written
 // there with the CLOCK_MONOTONIC time of the request, so that a bench can
-// compare it with a recording of the output; so is every top-up of the
-// sound stream that came later than FeedGapNs after the one before.
+// compare it with a recording of the output; so is every top-up of a sound
+// stream that came later than its stream's gap after the one before (the
+// effects' lines read "# feed gap", the music's "# music feed gap"), and
+// what a stream noticed of the server ("# " and a few words).
 #include <QByteArray>
 #include <QString>
 
@@ -12,13 +14,12 @@
 class SoundLog
 {
 public:
-    static constexpr qint64 FeedGapNs = 25'000'000;
-
     static SoundLog &instance();
     bool enabled() const { return m_file != nullptr; }
     static qint64 now(); // CLOCK_MONOTONIC, ns
     void effect(const QString &path, int volume);
-    void feedGap(qint64 at, qint64 gapNs);
+    void feedGap(const char *stream, qint64 at, qint64 gapNs);
+    void note(const char *text);
 
 private:
     SoundLog();

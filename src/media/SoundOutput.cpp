@@ -1,6 +1,10 @@
 #include "media/SoundOutput.h"
 
-#include "media/EffectMixer.h"
+#include "media/SoundLog.h"
+
+namespace {
+constexpr qint64 BytesPerFrame = 4;
+}
 
 void SoundOutput::setWanted(bool wanted)
 {
@@ -12,7 +16,7 @@ void SoundOutput::setWanted(bool wanted)
     }
     m_server.stopTimer();
     m_server.disconnect();
-    m_mixer.stopEffects(); // a sound cut off now never plays on later
+    m_source.cutOff(); // a sound cut off now never plays on later
     m_reconnecting = false;
     m_state = State::Off;
 }
@@ -21,9 +25,11 @@ void SoundOutput::wake()
 {
     if (m_state != State::Resting)
         return;
-    m_silentFrames = 0;
-    m_state = State::Playing;
+    play();
     m_server.setPaused(false);
+    // A request that came while the pause was on its way is still owed: the
+    // server will not ask for those bytes again.
+    feed(m_server.writableSize());
 }
 
 void SoundOutput::connected()
@@ -31,10 +37,9 @@ void SoundOutput::connected()
     if (m_state != State::Connecting)
         return;
     if (m_reconnecting)
-        m_mixer.stopEffects(); // what was asked for while no server was there is long past
+        m_source.cutOff(); // what was asked for while no server was there is long past
     m_reconnecting = false;
-    m_silentFrames = 0;
-    m_state = State::Playing;
+    play();
 }
 
 void SoundOutput::lost()
@@ -42,7 +47,7 @@ void SoundOutput::lost()
     if (m_state == State::Off || m_state == State::Waiting)
         return;
     m_server.disconnect();
-    m_mixer.stopEffects();
+    m_source.cutOff();
     m_reconnecting = true;
     m_state = State::Waiting;
     m_server.startTimer(RetryMs);
@@ -50,30 +55,72 @@ void SoundOutput::lost()
 
 void SoundOutput::writable(qint64 bytes)
 {
-    if (m_state != State::Playing)
-        return; // a paused stream is not fed
-    bytes -= bytes % EffectPcm::BytesPerFrame;
-    if (bytes <= 0)
-        return;
-    m_block.resize(size_t(bytes));
-    const bool silent = m_mixer.idle();
-    m_mixer.mix(m_block.data(), bytes);
-    m_server.write(m_block.data(), bytes);
-    m_silentFrames = silent && m_mixer.idle() ? m_silentFrames + bytes / EffectPcm::BytesPerFrame : 0;
-    if (m_silentFrames >= qint64(RestMs) * EffectPcm::SampleRate / 1000) {
-        m_state = State::Resting;
-        m_server.setPaused(true);
-    }
+    if (m_state == State::Playing)
+        feed(bytes); // a paused stream is not fed; what it asks for is owed until it wakes
 }
 
 void SoundOutput::timeout()
 {
-    if (m_state == State::Waiting)
+    switch (m_state) {
+    case State::Waiting:
         connect();
+        break;
+    case State::Connecting:
+        SoundLog::instance().note("no answer from the sound server");
+        lost();
+        break;
+    case State::Playing:
+        if (!m_fed) {
+            // Asked for nothing for a whole watchdog period: give it what it
+            // may take, or open the stream anew.
+            const qint64 owed = m_server.writableSize();
+            SoundLog::instance().note(owed > 0 ? "stream stalled: fed" : "stream stalled: reopened");
+            if (owed > 0) {
+                feed(owed);
+            } else {
+                m_server.disconnect();
+                connect();
+                return;
+            }
+        }
+        m_fed = false;
+        if (m_state == State::Playing)
+            m_server.startTimer(WatchdogMs);
+        break;
+    default:
+        break;
+    }
 }
 
 void SoundOutput::connect()
 {
     m_state = State::Connecting;
+    m_server.startTimer(ConnectMs);
     m_server.connect(); // may answer at once
+}
+
+void SoundOutput::play()
+{
+    m_silentFrames = 0;
+    m_fed = false;
+    m_state = State::Playing;
+    m_server.startTimer(WatchdogMs);
+}
+
+void SoundOutput::feed(qint64 bytes)
+{
+    bytes -= bytes % BytesPerFrame;
+    if (bytes <= 0)
+        return;
+    m_block.resize(size_t(bytes));
+    const bool silent = m_source.idle();
+    m_source.mix(m_block.data(), bytes);
+    m_server.write(m_block.data(), bytes);
+    m_fed = true;
+    m_silentFrames = silent && m_source.idle() ? m_silentFrames + bytes / BytesPerFrame : 0;
+    if (m_silentFrames >= qint64(RestMs) * m_source.sampleRate() / 1000) {
+        m_state = State::Resting;
+        m_server.stopTimer();
+        m_server.setPaused(true);
+    }
 }

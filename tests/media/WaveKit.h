@@ -25,8 +25,8 @@ inline QByteArray wave(int format, int channels, int rate, int bits, const QByte
         put16(fmt, 22);
         put16(fmt, quint16(bits));
         put32(fmt, 3);
-        put16(fmt, quint16(format));
-        fmt.append(14, '\0');
+        put16(fmt, quint16(format)); // the sub-format's GUID: the format, then the standard tail
+        fmt.append(QByteArray("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14));
     }
     QByteArray body = "WAVE";
     body += "fmt ";

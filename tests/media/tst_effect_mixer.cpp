@@ -1,4 +1,4 @@
-// The effects' mixer without a sound card: wave files decoded to the mix
+// The effects' mixer without a sound card: sound files decoded to the mix
 // format, sounds mixed, restarted, scaled and played to their last frame.
 #include "media/EffectMixer.h"
 #include "media/WaveKit.h"
@@ -7,6 +7,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <sndfile.h>
+
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -17,10 +20,36 @@ using namespace WaveKit;
 std::vector<qint16> read(EffectMixer &mixer, int frames)
 {
     std::vector<qint16> out(size_t(frames) * EffectPcm::Channels, 12345);
-    const qint64 bytes = mixer.mix(reinterpret_cast<char *>(out.data()), qint64(out.size()) * 2);
-    if (bytes != qint64(out.size()) * 2)
-        return {};
+    mixer.mix(reinterpret_cast<char *>(out.data()), qint64(out.size()) * 2);
     return out;
+}
+
+// Half a second of a 440 Hz tone at half scale, mono 44.1 kHz: its samples,
+// and the same encoded as MP3 (by the library that decodes it, so the test
+// needs no file of its own).
+std::vector<float> tone()
+{
+    std::vector<float> samples(22050);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.5f * float(std::sin(2 * M_PI * 440 * double(i) / 44100));
+    return samples;
+}
+
+QByteArray mp3(const std::vector<float> &samples)
+{
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath(QStringLiteral("tone.mp3")).toLocal8Bit();
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    SNDFILE *file = sf_open(path.constData(), SFM_WRITE, &info);
+    if (!file)
+        return {};
+    const bool written = sf_writef_float(file, samples.data(), sf_count_t(samples.size())) == sf_count_t(samples.size());
+    sf_close(file);
+    QFile encoded(QString::fromLocal8Bit(path));
+    return written && encoded.open(QIODevice::ReadOnly) ? encoded.readAll() : QByteArray();
 }
 
 }
@@ -33,37 +62,47 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<std::vector<qint16>>("left"); // expected left samples (right equal for mono)
+        QTest::addColumn<int>("tolerance");
         using V = std::vector<qint16>;
-        QTest::newRow("mono 16-bit 44.1 kHz") << wave(1, 1, 44100, 16, int16s({1000, -2000, 3000})) << V{1000, -2000, 3000};
+        QTest::newRow("mono 16-bit 44.1 kHz") << wave(1, 1, 44100, 16, int16s({1000, -2000, 3000})) << V{1000, -2000, 3000} << 1;
         QTest::newRow("mono 16-bit 22.05 kHz: every frame twice, halfway between")
-            << wave(1, 1, 22050, 16, int16s({1000, 3000})) << V{1000, 2000, 3000, 3000};
+            << wave(1, 1, 22050, 16, int16s({1000, 3000})) << V{1000, 2000, 3000, 3000} << 1;
         QTest::newRow("stereo 16-bit: the left side")
-            << wave(1, 2, 44100, 16, int16s({1000, -1000, 2000, -2000})) << V{1000, 2000};
-        QTest::newRow("8-bit unsigned") << wave(1, 1, 44100, 8, QByteArray("\x80\xC0\x40", 3)) << V{0, 16384, -16384};
-        QTest::newRow("24-bit") << wave(1, 1, 44100, 24, QByteArray("\x00\x00\x40\x00\x00\xC0", 6)) << V{16384, -16384};
+            << wave(1, 2, 44100, 16, int16s({1000, -1000, 2000, -2000})) << V{1000, 2000} << 1;
+        QTest::newRow("8-bit unsigned") << wave(1, 1, 44100, 8, QByteArray("\x80\xC0\x40", 3)) << V{0, 16384, -16384} << 1;
+        QTest::newRow("24-bit") << wave(1, 1, 44100, 24, QByteArray("\x00\x00\x40\x00\x00\xC0", 6)) << V{16384, -16384} << 1;
         float samples[2] = {0.5f, -0.25f};
         QTest::newRow("32-bit float, extensible header")
-            << wave(3, 1, 44100, 32, QByteArray(reinterpret_cast<const char *>(samples), 8), true) << V{16384, -8192};
+            << wave(3, 1, 44100, 32, QByteArray(reinterpret_cast<const char *>(samples), 8), true) << V{16384, -8192} << 1;
         QTest::newRow("float beyond full scale is clipped")
-            << wave(3, 1, 44100, 32, QByteArray("\x00\x00\x00\x40", 4)) << V{32767};
+            << wave(3, 1, 44100, 32, QByteArray("\x00\x00\x00\x40", 4)) << V{32767} << 1;
         const float odd[4] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity(), 0.5f};
         QTest::newRow("float that is no number is silence, infinity clipped")
-            << wave(3, 1, 44100, 32, QByteArray(reinterpret_cast<const char *>(odd), 16)) << V{0, 32767, -32768, 16384};
+            << wave(3, 1, 44100, 32, QByteArray(reinterpret_cast<const char *>(odd), 16)) << V{0, 32767, -32768, 16384} << 1;
         QByteArray cut = wave(1, 1, 44100, 16, int16s({1000, 2000, 3000}));
         cut.chop(2);
-        QTest::newRow("data cut short keeps what it has") << cut << V{1000, 2000};
+        QTest::newRow("data cut short keeps what it has") << cut << V{1000, 2000} << 1;
+        // MP3 is lossy: every sample near the tone's, none missing or added.
+        const std::vector<float> sound = tone();
+        V sine;
+        for (float v : sound)
+            sine.push_back(qint16(std::lrint(v * 32768)));
+        QTest::newRow("MP3") << mp3(sound) << sine << 400;
     }
     void decode()
     {
         QFETCH(QByteArray, file);
         QFETCH(std::vector<qint16>, left);
+        QFETCH(int, tolerance);
+        QVERIFY(!file.isEmpty());
         QString error;
-        const EffectPcm::Frames pcm = EffectPcm::decodeWave(file, &error);
+        const EffectPcm::Frames pcm = EffectPcm::decode(file, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(pcm.size(), left.size() * 2);
         for (size_t i = 0; i < left.size(); ++i) {
-            QVERIFY2(qAbs(pcm[2 * i] - left[i]) <= 1, qPrintable(QString::number(i)));
+            QVERIFY2(qAbs(pcm[2 * i] - left[i]) <= tolerance,
+                     qPrintable(QStringLiteral("frame %1: %2, not %3").arg(i).arg(pcm[2 * i]).arg(left[i])));
             if (QByteArray(QTest::currentDataTag()).startsWith("stereo"))
                 QCOMPARE(pcm[2 * i + 1], qint16(-left[i]));
             else
@@ -76,7 +115,7 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("not RIFF") << QByteArray("ID3\x03 not a wave file at all", 26);
-        QTest::newRow("compressed (ADPCM)") << wave(2, 1, 44100, 4, QByteArray(8, '\0'));
+        QTest::newRow("an encoding no reader knows") << wave(0x1234, 1, 44100, 16, int16s({1, 2}));
         QTest::newRow("no channels") << wave(1, 0, 44100, 16, int16s({1}));
         QByteArray noData = wave(1, 1, 44100, 16, QByteArray());
         noData.replace("data", "junk");
@@ -84,26 +123,44 @@ private slots:
         QTest::newRow("empty data") << wave(1, 1, 44100, 16, QByteArray());
         QTest::newRow("longer than a minute")
             << wave(1, 1, 1000, 8, QByteArray(1000 * (EffectPcm::MaxSeconds + 1), '\x80'));
+        QByteArray truncatedHeader = wave(1, 1, 44100, 16, int16s({1, 2}));
+        truncatedHeader.truncate(30);
+        QTest::newRow("header cut short") << truncatedHeader;
     }
     void refused()
     {
         QFETCH(QByteArray, file);
         QString error;
-        QVERIFY(EffectPcm::decodeWave(file, &error).empty());
+        QVERIFY(EffectPcm::decode(file, &error).empty());
         QVERIFY(!error.isEmpty());
     }
 
-    // A file whose header promises more than a minute of sound is refused
-    // before its sound data is read.
-    void oversizedFileRefusedByItsHeader()
+    // A file of too many bytes, or whose header promises more than a minute
+    // of sound, is refused before its sound data is read.
+    void oversizedFileRefusedUnread_data()
     {
-        // 100 MB of 16-bit stereo at 44.1 kHz: about ten minutes.
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<qint64>("dataBytes");
+        QTest::addColumn<QString>("reason");
+        // 30 s at 8 channels, 384 kHz, 32-bit: 368 MB.
+        QTest::newRow("by its bytes") << 8 << 384000 << qint64(368'640'000) << QStringLiteral("larger than");
+        // 12 MB of 8-bit mono at 8 kHz: 25 minutes.
+        QTest::newRow("by its length") << 1 << 8000 << qint64(12'000'000) << QStringLiteral("longer than");
+    }
+    void oversizedFileRefusedUnread()
+    {
+        QFETCH(int, channels);
+        QFETCH(int, rate);
+        QFETCH(qint64, dataBytes);
+        QFETCH(QString, reason);
+        const int bits = rate == 8000 ? 8 : 32;
         class HugeWave : public QIODevice
         {
         public:
-            qint64 dataBytes = 100'000'000;
+            qint64 dataBytes = 0;
             qint64 served = 0;
-            QByteArray head = wave(1, 2, 44100, 16, QByteArray());
+            QByteArray head;
             qint64 size() const override { return head.size() + dataBytes; }
             bool isSequential() const override { return false; }
 
@@ -118,11 +175,13 @@ private slots:
             }
             qint64 writeData(const char *, qint64) override { return -1; }
         } file;
+        file.dataBytes = dataBytes;
+        file.head = wave(1, channels, rate, bits, QByteArray());
         qToLittleEndian(quint32(file.dataBytes), file.head.data() + file.head.size() - 4);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QString error;
-        QVERIFY(EffectPcm::readWave(file, &error).empty());
-        QVERIFY2(error.contains(QStringLiteral("longer than")), qPrintable(error));
+        QVERIFY(EffectPcm::read(file, &error).empty());
+        QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY2(file.served < 65536, qPrintable(QString::number(file.served)));
     }
 

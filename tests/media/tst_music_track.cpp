@@ -1,9 +1,10 @@
-// The game's own music tracks decoded as the game decodes them, and looped as
-// the mixer loops them: no silence at the seam.
-#include "media/EffectMixer.h"
+// The game's own music tracks read as the game reads them, and looped as the
+// music's stream loops them: no silence at the seam.
 #include "media/MusicTrack.h"
+#include "media/WaveKit.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdlib>
@@ -20,6 +21,27 @@ int longestQuiet(const std::vector<qint16> &pcm, int at, int radius, int level)
         longest = std::max(longest, run);
     }
     return longest;
+}
+
+// The whole file read straight through, as 16-bit stereo.
+std::vector<qint16> readWhole(const QString &path)
+{
+    const auto file = SoundFile::open(path, {MusicTrack::MaxBytes, MusicTrack::MaxSeconds});
+    std::vector<qint16> pcm;
+    if (!file)
+        return pcm;
+    std::vector<float> piece(2 * 4096);
+    for (qint64 n; (n = file->readStereo(piece.data(), 4096)) > 0;)
+        for (qint64 i = 0; i < 2 * n; ++i)
+            pcm.push_back(SoundFile::toSample(piece[size_t(i)]));
+    return pcm;
+}
+
+std::vector<qint16> play(MusicPlayer &player, qint64 frames)
+{
+    std::vector<qint16> out(size_t(frames) * 2, 12345);
+    player.mix(reinterpret_cast<char *>(out.data()), qint64(out.size()) * 2);
+    return out;
 }
 }
 
@@ -40,40 +62,77 @@ private slots:
     {
         QFETCH(QString, file);
         QString error;
-        const auto track = MusicTrack::decodeNow(file, &error);
-        QVERIFY2(track, qPrintable(error));
-        const int frames = int(track->size() / 2);
-        QVERIFY2(frames > EffectPcm::SampleRate * 5, qPrintable(QString::number(frames)));
+        MusicTrack::Track track = MusicTrack::open(file, &error);
+        QVERIFY2(track.file, qPrintable(error));
+        QCOMPARE(track.file->rate(), 44100);
+        const std::vector<qint16> whole = readWhole(file);
+        const std::vector<qint16> kept(whole.begin() + 2 * track.span.first, whole.begin() + 2 * track.span.end);
+        const int frames = int(kept.size() / 2);
+        QVERIFY2(frames > 44100 * 5, qPrintable(QString::number(frames)));
+        // Only the padding is left out.
+        QVERIFY2(track.span.first < 4410 && whole.size() / 2 - size_t(track.span.end) < 4410,
+                 qPrintable(QStringLiteral("%1..%2 of %3").arg(track.span.first).arg(track.span.end).arg(whole.size() / 2)));
 
-        // Twice round the loop through the mixer, at full volume.
-        EffectMixer mixer;
-        mixer.playMusic(track, 100);
-        std::vector<qint16> out(size_t(frames) * 2 * 2);
-        mixer.mix(reinterpret_cast<char *>(out.data()), qint64(out.size()) * 2);
-        QVERIFY(std::equal(track->begin(), track->end(), out.begin()));
-        QVERIFY(std::equal(track->begin(), track->end(), out.begin() + qsizetype(track->size())));
+        // Twice round the loop, at full volume, in the pieces a stream asks for.
+        MusicPlayer player;
+        player.play(std::move(track), 100);
+        std::vector<qint16> out;
+        while (out.size() < 2 * kept.size()) {
+            const std::vector<qint16> piece = play(player, 4410);
+            out.insert(out.end(), piece.begin(), piece.end());
+        }
+        QVERIFY(std::equal(kept.begin(), kept.end(), out.begin()));
+        QVERIFY(std::equal(kept.begin(), kept.end(), out.begin() + qsizetype(kept.size())));
 
         // Around the seam nothing is silent (below -50 dB) for 20 ms.
-        const int radius = EffectPcm::SampleRate / 5;
+        const int radius = 44100 / 5;
         const int quiet = longestQuiet(out, frames, radius, 100);
-        QVERIFY2(quiet < EffectPcm::SampleRate / 50, qPrintable(QStringLiteral("%1 ms of silence at the seam")
-                                                                    .arg(quiet * 1000.0 / EffectPcm::SampleRate)));
+        QVERIFY2(quiet < 44100 / 50, qPrintable(QStringLiteral("%1 ms of silence at the seam").arg(quiet * 1000.0 / 44100)));
     }
 
-    void paddingTrimmed()
+    // The quiet frames at both ends are left out of the loop; a span known
+    // from before is taken as it is, without reading the file through.
+    void paddingLeftOut()
     {
-        EffectPcm::Frames frames{0, 0, 1, -60, 500, 0, 0, 300, 0, 64, 0, 0};
-        MusicTrack::trimSilence(frames);
-        QCOMPARE(frames, (EffectPcm::Frames{500, 0, 0, 300}));
-        EffectPcm::Frames silent(8, 0);
-        MusicTrack::trimSilence(silent);
-        QVERIFY(silent.empty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("padded.wav"));
+        QVERIFY(WaveKit::save(path, WaveKit::wave(1, 2, 44100, 16,
+                                                  WaveKit::int16s({0, 0, 1, -60, 500, 0, 0, 300, 0, 64, 0, 0}))));
+        MusicTrack::Track track = MusicTrack::open(path);
+        QVERIFY(track.file);
+        QCOMPARE(track.span, (MusicTrack::Span{2, 4}));
+        MusicPlayer player;
+        player.play(std::move(track), 100);
+        QCOMPARE(play(player, 4), (std::vector<qint16>{500, 0, 0, 300, 500, 0, 0, 300}));
+        player.setVolume(50);
+        QCOMPARE(play(player, 1), (std::vector<qint16>{250, 0}));
+
+        const MusicTrack::Span known{1, 3};
+        track = MusicTrack::open(path, nullptr, &known);
+        QCOMPARE(track.span, known);
+        player.play(std::move(track), 100);
+        QCOMPARE(play(player, 3), (std::vector<qint16>{1, -60, 500, 0, 1, -60}));
+        player.stop();
+        QVERIFY(player.idle());
+        QCOMPARE(play(player, 1), (std::vector<qint16>{0, 0}));
     }
 
-    void unreadableFileReported()
+    void unplayableFileReported_data()
     {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+        QTest::newRow("no such file") << QByteArray();
+        QTest::newRow("not a sound") << QByteArray("<html>not a track</html>");
+        QTest::newRow("silent throughout") << WaveKit::flat(4410, 10);
+    }
+    void unplayableFileReported()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("track.mp3"));
+        if (!bytes.isEmpty())
+            QVERIFY(WaveKit::save(path, bytes));
         QString error;
-        QVERIFY(!MusicTrack::decodeNow(QStringLiteral(VIRA_FIXTURES_DIR "/no-such-track.mp3"), &error));
+        QVERIFY(!MusicTrack::open(path, &error).file);
         QVERIFY(!error.isEmpty());
     }
 };

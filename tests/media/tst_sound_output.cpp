@@ -1,7 +1,8 @@
-// The sound stream's life without a sound server: a fake server that records
+// A sound stream's life without a sound server: a fake server that records
 // what it is told, and time that passes only as blocks the server asks for
-// and as the retry timer the test fires.
+// and as the timer the test fires.
 #include "media/EffectMixer.h"
+#include "media/PulseStream.h"
 #include "media/SoundOutput.h"
 #include "media/WaveKit.h"
 
@@ -20,6 +21,7 @@ public:
     bool paused = false;
     int connects = 0;
     int timerMs = 0;       // 0: no timer runs
+    qint64 owed = 0;       // asked for and not written yet
     std::vector<qint16> written;
 
     void connect() override
@@ -36,22 +38,31 @@ public:
         paused = false;
         output->connected();
     }
-    void disconnect() override { connected = false; }
+    void disconnect() override
+    {
+        connected = false;
+        owed = 0;
+    }
     void setPaused(bool p) override { paused = p; }
+    qint64 writableSize() override { return owed; }
     void write(const char *data, qint64 bytes) override
     {
         QVERIFY(connected && !paused);
+        QVERIFY(bytes <= owed);
+        owed -= bytes;
         const auto *samples = reinterpret_cast<const qint16 *>(data);
         written.assign(samples, samples + bytes / 2);
     }
     void startTimer(int ms) override { timerMs = ms; }
     void stopTimer() override { timerMs = 0; }
 
-    // The server asks for `frames`; returns what it was given (empty: nothing).
+    // The server asks for `frames` more (the client library reports all it
+    // owes); returns what it was given (empty: nothing).
     std::vector<qint16> ask(int frames)
     {
         written.clear();
-        output->writable(qint64(frames) * EffectPcm::BytesPerFrame);
+        owed += qint64(frames) * EffectPcm::BytesPerFrame;
+        output->writable(owed);
         return written;
     }
     void fireTimer()
@@ -68,6 +79,71 @@ QString effectFile(const QTemporaryDir &dir, int frames, qint16 level)
     const QString path = dir.filePath(QStringLiteral("effect%1.wav").arg(level));
     return WaveKit::save(path, WaveKit::flat(frames, level)) ? path : QString();
 }
+
+// A sound server that plays a millisecond of the stream each tick of a fake
+// clock and keeps the stream's buffer full: it asks for what is missing once
+// that is at least the stream's request size. The game's side answers at
+// once, except while the machine is held up.
+class TimedServer : public SoundServer
+{
+public:
+    TimedServer(const PulseStream::Kind &kind) : kind(kind) {}
+    const PulseStream::Kind &kind;
+    SoundOutput *output = nullptr;
+    qint64 buffered = 0; // frames
+    qint64 owed = 0;     // bytes
+    qint64 silentMs = 0; // played while the buffer was empty
+    bool heldUp = false;
+    std::vector<qint16> lastWrite;
+
+    void connect() override { output->connected(); }
+    void disconnect() override {}
+    void setPaused(bool paused) override
+    {
+        if (!paused)
+            buffered = 0; // what it held is dropped
+    }
+    qint64 writableSize() override { return owed; }
+    void write(const char *data, qint64 bytes) override
+    {
+        owed -= bytes;
+        buffered += bytes / EffectPcm::BytesPerFrame;
+        const auto *samples = reinterpret_cast<const qint16 *>(data);
+        lastWrite.assign(samples, samples + bytes / 2);
+    }
+    void startTimer(int) override {}
+    void stopTimer() override {}
+
+    qint64 framesPerMs() const { return EffectPcm::SampleRate / 1000; }
+    void tick()
+    {
+        if (buffered >= framesPerMs())
+            buffered -= framesPerMs();
+        else
+            ++silentMs;
+        const qint64 target = kind.bufferMs * framesPerMs() * EffectPcm::BytesPerFrame;
+        const qint64 request = std::max(kind.requestMs, 10) * framesPerMs() * EffectPcm::BytesPerFrame;
+        const qint64 missing = target - buffered * EffectPcm::BytesPerFrame - owed;
+        if (missing >= request)
+            owed += missing;
+        if (owed > 0 && !heldUp)
+            output->writable(owed);
+    }
+};
+
+// A sound that never ends, at one level.
+class Tone : public SoundSource
+{
+public:
+    qint16 level = 700;
+    int sampleRate() const override { return EffectPcm::SampleRate; }
+    void mix(char *out, qint64 bytes) override
+    {
+        std::fill_n(reinterpret_cast<qint16 *>(out), bytes / 2, level);
+    }
+    bool idle() const override { return false; }
+    void cutOff() override {}
+};
 
 constexpr int Block = 441; // 10 ms
 constexpr int RestBlocks = SoundOutput::RestMs * EffectPcm::SampleRate / 1000 / Block;
@@ -87,7 +163,6 @@ private slots:
     void init()
     {
         m_mixer.stopEffects();
-        m_mixer.stopMusic();
         m_server = FakeServer();
         m_output = std::make_unique<SoundOutput>(m_mixer, m_server);
         m_server.output = m_output.get();
@@ -118,11 +193,125 @@ private slots:
         QCOMPARE(block.size(), size_t(2 * Block));
         QCOMPARE(block.front(), qint16(1000));
 
-        // A sound that plays (here the music) keeps the stream going.
-        m_mixer.playMusic(std::make_shared<EffectPcm::Frames>(2 * Block, qint16(50)), 100);
+        // A sound that plays keeps the stream going.
+        const QString longEffect = effectFile(m_dir, 3 * RestBlocks * Block, 50);
+        m_mixer.play(longEffect, 100);
         for (int i = 0; i < 2 * RestBlocks; ++i)
             QVERIFY(!m_server.ask(Block).empty());
         QCOMPARE(m_output->state(), SoundOutput::State::Playing);
+    }
+
+    // The pause is on its way while the server asks for one more block: the
+    // client library counts it as owed and the server never asks for it
+    // again, so the wake writes it at once, the new sound at its start.
+    void requestWhileRestingHonouredAtWake()
+    {
+        m_output->setWanted(true);
+        m_server.answer();
+        for (int i = 0; i < RestBlocks; ++i)
+            m_server.ask(Block);
+        QCOMPARE(m_output->state(), SoundOutput::State::Resting);
+        QVERIFY(m_server.ask(Block).empty());
+        QCOMPARE(m_server.owed, qint64(Block) * EffectPcm::BytesPerFrame);
+
+        m_mixer.play(m_effect, 100);
+        m_server.written.clear();
+        m_output->wake();
+        QCOMPARE(m_server.written.size(), size_t(2 * Block));
+        QCOMPARE(m_server.written.front(), qint16(1000));
+        QCOMPARE(m_server.owed, qint64(0));
+    }
+
+    // A stream that should play is watched: asked for nothing for a whole
+    // watchdog period, it is fed what it owes or, owing nothing, opened
+    // anew; one that is asked for blocks is left alone.
+    void stalledStreamRecovered_data()
+    {
+        QTest::addColumn<int>("owedFrames");
+        QTest::newRow("asked and never fed") << Block;
+        QTest::newRow("asked for nothing") << 0;
+    }
+    void stalledStreamRecovered()
+    {
+        QFETCH(int, owedFrames);
+        m_output->setWanted(true);
+        m_server.answer();
+        m_mixer.play(m_effect, 100);
+        m_server.ask(Block);
+        QCOMPARE(m_server.timerMs, SoundOutput::WatchdogMs);
+        m_server.fireTimer(); // fed since the last look: nothing happens
+        QCOMPARE(m_server.connects, 1);
+        QCOMPARE(m_server.timerMs, SoundOutput::WatchdogMs);
+
+        m_server.owed = qint64(owedFrames) * EffectPcm::BytesPerFrame;
+        m_server.written.clear();
+        m_server.fireTimer();
+        if (owedFrames > 0) {
+            QCOMPARE(m_server.written.size(), size_t(2 * owedFrames));
+            QCOMPARE(m_server.written.front(), qint16(1000)); // the effect goes on where it was
+            QCOMPARE(m_server.connects, 1);
+            QCOMPARE(m_output->state(), SoundOutput::State::Playing);
+        } else {
+            QVERIFY(!m_server.connected);
+            QCOMPARE(m_server.connects, 2);
+            QCOMPARE(m_output->state(), SoundOutput::State::Connecting);
+            m_server.answer();
+            QCOMPARE(m_server.ask(Block).front(), qint16(1000)); // kept across the new stream
+        }
+        QCOMPARE(m_server.timerMs, SoundOutput::WatchdogMs);
+    }
+
+    // The music's stream holds enough to ride out the game's thread held up
+    // on a busy machine; the effects' stream holds so little that a new
+    // sound is heard within 50 ms.
+    void bufferRidesOutHoldUps_data()
+    {
+        QTest::addColumn<bool>("music");
+        QTest::addColumn<int>("holdUpMs");
+        QTest::newRow("music, quiet machine") << true << 0;
+        QTest::newRow("music, held up 150 ms") << true << 150;
+        QTest::newRow("music, held up 300 ms") << true << 300;
+        QTest::newRow("effects, quiet machine") << false << 0;
+    }
+    void bufferRidesOutHoldUps()
+    {
+        QFETCH(bool, music);
+        QFETCH(int, holdUpMs);
+        const PulseStream::Kind &kind = music ? PulseStream::Music : PulseStream::Effects;
+        Tone tone;
+        TimedServer server(kind);
+        SoundOutput output(tone, server);
+        server.output = &output;
+        output.setWanted(true);
+        for (int ms = 0; ms < 3000; ++ms) {
+            server.heldUp = ms >= 1000 && ms < 1000 + holdUpMs;
+            server.tick();
+        }
+        QCOMPARE(server.silentMs, qint64(1)); // the first millisecond, before anything was written
+        QVERIFY(server.lastWrite.size() > 0);
+        QCOMPARE(server.lastWrite.front(), tone.level);
+        // A sound written now is heard after all that is buffered ahead of it.
+        const qint64 aheadMs = server.buffered / server.framesPerMs();
+        if (music)
+            QVERIFY2(kind.bufferMs >= 250 && kind.requestMs >= 50, qPrintable(QString::number(kind.bufferMs)));
+        else
+            QVERIFY2(aheadMs <= 50, qPrintable(QString::number(aheadMs)));
+    }
+
+    // A server that takes the connection and never answers (stopped, or
+    // hung) is given up after ConnectMs and tried again like a missing one.
+    void unansweredConnectionTriedAgain()
+    {
+        m_output->setWanted(true);
+        QCOMPARE(m_server.timerMs, SoundOutput::ConnectMs);
+        m_server.fireTimer();
+        QVERIFY(!m_server.connected);
+        QCOMPARE(m_output->state(), SoundOutput::State::Waiting);
+        QCOMPARE(m_server.timerMs, SoundOutput::RetryMs);
+        m_server.answerAtOnce = true;
+        m_server.fireTimer();
+        QCOMPARE(m_output->state(), SoundOutput::State::Playing);
+        QCOMPARE(m_server.connects, 2);
     }
 
     // A server that goes away (or is not there yet) is tried again every
@@ -160,7 +349,7 @@ private slots:
         m_server.answerAtOnce = true;
         m_server.fireTimer();
         QCOMPARE(m_output->state(), SoundOutput::State::Playing);
-        QCOMPARE(m_server.timerMs, 0);
+        QCOMPARE(m_server.timerMs, SoundOutput::WatchdogMs);
         QCOMPARE(m_server.connects, 5);
         // What played when the server went away, or while it was away, does
         // not play on.
