@@ -131,9 +131,9 @@ void keepOwner(int fd, const struct stat &old)
     struct stat now {};
     if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
         return;
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
-        // neither: the replacement is this process's own, as a new file is
-    }
+    // Neither allowed: the replacement is this process's own, as a new file is.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(fd, uid_t(-1), old.st_gid);
 }
 
 bool writeAll(int fd, const QByteArray &content)
