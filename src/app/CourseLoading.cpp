@@ -52,8 +52,9 @@ bool LoadCourse(int row, int rowCount, const QStringList &files, const BuiltInCo
         Module1::ShowMessageBox(withReason(raised, why), 1);
         return false;
     }
-    // A document without the holes, pars and best score a round reads would
-    // fail in the middle of the round: it is no course to play.
+    // A document without the 18 holes, pars and best score a round reads
+    // from its start is no course to play. A hole that cannot be built is
+    // not looked for here: the round reports it when it comes to that hole.
     if (!CourseDocument::checkCourse(doc, &why)) {
         Module1::ShowMessageBox(withReason(noCourse, why), 2);
         return false;

@@ -499,9 +499,12 @@ bool checkCourse(const QDomDocument &doc, QString *why)
         const QDomElement holes = holesElement(doc);
         if (childCount(holes) < HoleCount)
             throw CourseError("fewer than 18 holes");
+        // The score card reads every par from the start; a hole's objects
+        // are read when the round builds that hole, which reports a hole it
+        // cannot build and goes on.
         for (int i = 0; i < HoleCount; ++i) {
             try {
-                readHole(child(holes, i), HoleLayout::Version2);
+                parText(doc, i);
             } catch (const CourseError &e) {
                 throw CourseError(QStringLiteral("hole %1: %2").arg(i + 1).arg(QString::fromUtf8(e.what())).toStdString());
             }

@@ -78,9 +78,13 @@ QByteArray serialize(const QDomDocument &doc);
 // version 2. No XML declaration, no whitespace.
 QString newCourseText();
 
-// The structure a round needs: a course name, 18 holes that every hole
-// reader can read, a best score with its three texts. False (with `why`)
-// when any of it is missing. (The version matters to the designer only.)
+// What a round cannot start without: a course name, 18 holes each with a
+// par that reads, a best score with its three texts. False (with `why`)
+// when any of it is missing. A hole's other children are not looked at: a
+// hole that cannot be built is reported when the round builds it, and the
+// other holes play. (The version matters to the designer only.) Every road
+// to a round asks this: the party window, a course received over the
+// network and the designer's test play.
 bool checkCourse(const QDomDocument &doc, QString *why = nullptr);
 
 // ---- Positions ----------------------------------------------------------------

@@ -146,9 +146,20 @@ private slots:
         QTest::newRow("row past the files") << 3 << 6 << QByteArray() << good << good << raised << 1 << "";
         QTest::newRow("file of 17 holes") << 1 << 5 << course({}, 17).toUtf8() << good << good << "Error loading course." << 2
                                           << "Fewer than 18 holes";
-        QTest::newRow("file with a hole lacking its walls")
-            << 1 << 5 << course({emptyHoleV2(), hole("3", "10,10", "400,300", "")}).toUtf8() << good << good
-            << "Error loading course." << 2 << "Hole 2: Hole has no child 3";
+        // What the round reads from its start must be there; a hole's
+        // objects are the round's to find (see tst_broken_hole).
+        QTest::newRow("file with a hole without its par")
+            << 1 << 5 << course({emptyHoleV2(), hole("", "10,10", "400,300", "")}).toUtf8() << good << good
+            << "Error loading course." << 2 << "Hole 2: Par holds no text";
+        QTest::newRow("file with an empty hole")
+            << 1 << 5 << course({emptyHoleV2(), emptyHoleV2(), QStringLiteral("<Hole/>")}).toUtf8() << good << good
+            << "Error loading course." << 2 << "Hole 3: Hole has no child 0";
+        QTest::newRow("file whose best score has no date")
+            << 1 << 5 << course({}).replace(QStringLiteral("<Date>3/14/2007</Date>"), QString()).toUtf8() << good
+            << good << "Error loading course." << 2 << "BestScore has no child 2";
+        QTest::newRow("file that is no course document")
+            << 1 << 5 << QByteArray("<html><body>Not Found</body></html>") << good << good << "Error loading course."
+            << 2 << "The root holds fewer than three elements";
         QTest::newRow("standard text of 17 holes")
             << 4 << 5 << QByteArray() << course({}, 17) << good << "Error using built in course." << 2 << "Fewer than 18 holes";
         QTest::newRow("pro text without best score")

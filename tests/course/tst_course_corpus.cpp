@@ -67,7 +67,9 @@ private slots:
         QTest::newRow("truncated") << "truncated.vmg" << false << false << 0 << "" << 0 << raised;
         QTest::newRow("wrong root: names are never tested") << "wrong-root.vmg" << true << true << 18 << "" << 0 << "";
         QTest::newRow("17 holes") << "seventeen-holes.vmg" << true << false << 17 << "Error in ExtractHole2" << 1 << noCourse;
-        QTest::newRow("missing children") << "missing-children.vmg" << true << false << 17 << "Error in ExtractHole2" << 1 << noCourse;
+        // Hole 3 lacks its hazards: the designer refuses to read it, and a
+        // round reports it when it builds it; the other holes play.
+        QTest::newRow("missing children") << "missing-children.vmg" << true << true << 17 << "Error in ExtractHole2" << 1 << "";
         QTest::newRow("non-numeric points read as 0") << "non-numeric-points.vmg" << true << true << 18 << "" << 0 << "";
         QTest::newRow("deep nesting") << "deep-nesting.vmg" << false << false << 0 << "" << 0 << raised;
         QTest::newRow("entity bomb") << "entity-bomb.vmg" << false << false << 0 << "" << 0 << raised;

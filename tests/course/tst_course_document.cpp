@@ -285,12 +285,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CourseError, hole(doc, 18));
         QVERIFY(checkCourse(doc));
 
-        // Children 0 to 5 are required, and so is every value's text.
+        // Children 0 to 5 are required, and so is every value's text. The
+        // course check asks only for the pars: a hole that cannot be read
+        // is found when the round builds it.
         doc = parsed(course({hole("3", "1,1", "2,2", "<Boards/><Rocks/>")}));
         QVERIFY_THROWS_EXCEPTION(CourseError, readHole(hole(doc, 0), HoleLayout::Version2));
-        QVERIFY(!checkCourse(doc));
+        QVERIFY(checkCourse(doc));
         doc = parsed(course({hole("", "1,1", "2,2", "<Boards/><Rocks/><Sands/>")}));
         QVERIFY_THROWS_EXCEPTION(CourseError, readHole(hole(doc, 0), HoleLayout::Version1));
+        QVERIFY(!checkCourse(doc));
         doc = parsed(course({hole("3", "1,1", "2,2", "<Boards/><Rocks><Rock><Shape>2</Shape></Rock></Rocks><Sands/>")}));
         QVERIFY_THROWS_EXCEPTION(CourseError, readHole(hole(doc, 0), HoleLayout::Version2));
         // A course of 17 holes is no course to play.

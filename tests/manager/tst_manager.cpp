@@ -305,11 +305,11 @@ private slots:
     // opens on the course that is loaded.
     void playARefusedCourse()
     {
-        // Hole 1 keeps its par, cup and tee, and nothing after them.
-        QString text = QString::fromUtf8(courseBytes(QStringLiteral("Wall-less")));
-        const qsizetype walls = text.indexOf(QStringLiteral("<Boards"));
-        QVERIFY(walls > 0);
-        text.remove(walls, text.indexOf(QStringLiteral("</Hole>"), walls) - walls);
+        // Hole 1 loses everything, its par too.
+        QString text = QString::fromUtf8(courseBytes(QStringLiteral("Par-less")));
+        const qsizetype par = text.indexOf(QStringLiteral("<Par"));
+        QVERIFY(par > 0);
+        text.remove(par, text.indexOf(QStringLiteral("</Hole>"), par) - par);
         put(QStringLiteral("w.vmg"), QStringLiteral("text:") + text);
         frmManageCourses *w = open();
         select(w, 0);

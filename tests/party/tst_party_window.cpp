@@ -419,9 +419,9 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message"); // its first line
         QTest::addColumn<int>("icon");
-        QTest::newRow("a hole without its walls, chosen") << "chosen" << "Error loading course." << 2;
+        QTest::newRow("a hole without its par, chosen") << "chosen" << "Error loading course." << 2;
         QTest::newRow("no longer parses, chosen") << "broken since" << "Error in frmPlayers.LoadCourse" << 1;
-        QTest::newRow("a hole without its walls, last played") << "last played" << "Error loading course." << 2;
+        QTest::newRow("a hole without its par, last played") << "last played" << "Error loading course." << 2;
     }
 
     void aCourseThatFailsToLoadIsNotShown()
@@ -432,8 +432,8 @@ private slots:
         Home home;
         home.addCourse(QStringLiteral("alpha.vmg"), QStringLiteral("Alpha Links"));
         using namespace CourseTestKit;
-        const QString wallless = course({emptyHoleV2(), emptyHoleV2(), hole("3", "10,10", "400,300", "")});
-        const QString bad = home.addFile(QStringLiteral("bad.vmg"), wallless.toUtf8());
+        const QString parless = course({emptyHoleV2(), emptyHoleV2(), hole("", "10,10", "400,300", "")});
+        const QString bad = home.addFile(QStringLiteral("bad.vmg"), parless.toUtf8());
         if (how == QLatin1String("last played"))
             home.store("Course", "LastPlayed", "1");
 

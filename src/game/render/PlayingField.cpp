@@ -641,10 +641,16 @@ void PlayingField::CleanUpAfterGame()
     closeSprite(sLine);
     closeSprite(sMat);
     closeSprite(sText);
-    for (auto *family : {&sBoards, &sRocks, &sSand, &sMisc, &sClipart}) {
-        for (const SpritePtr &sprite : *family) {
-            if (sprite)
-                sprite->Close();
-        }
-    }
+    // Every object of the last hole goes, hills included, and its record
+    // with it: the next round's first hole replaces them family by family,
+    // and a first hole that cannot be built must not leave this round's
+    // objects on its field, in its replay or in its cube picture.
+    closeFamily(sBoards, myBoards);
+    closeFamily(sRocks, myRocks);
+    closeFamily(sSand, mySand);
+    closeFamily(sHills, myHills);
+    closeFamily(sMisc, myMisc);
+    closeFamily(sClipart, myClipart);
+    myMiscPictIndex.clear();
+    myText.clear();
 }

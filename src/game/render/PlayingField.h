@@ -132,7 +132,8 @@ public:
     void Timer1_Action();
     // Draws the current golfer pose into the golfer panel (through AniGolfer).
     void Canvas2_Paint(QPainter *g);
-    // The end of a round: closes the field's sprites.
+    // The end of a round: closes the field's sprites and empties the hole's
+    // object lists and text.
     void CleanUpAfterGame();
     // Hands the cube view its starting front face (a black 500 x 400 picture)
     // through the cubeFrontFace hook; nothing happens until the cube view
