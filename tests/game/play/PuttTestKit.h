@@ -10,6 +10,8 @@
 #include "support/TestSupport.h"
 
 #include <QImage>
+
+#include <algorithm>
 #include <cmath>
 
 namespace PuttTestKit {
@@ -95,6 +97,30 @@ inline void swing(frmGame *w)
 {
     for (int i = 0; i < 3; ++i)
         w->Timer6_Action();
+}
+
+// The drag that sends the ball straight at the cup, fast enough to reach it
+// and slow enough there to drop; with `layUp`, at that speed instead.
+inline QPoint aimAtCup(frmGame *w, double layUp = 0)
+{
+    const QPointF ball = ballCorner();
+    const QPointF target(w->field.sHole->X + 1, w->field.sHole->Y + 1); // ball centred on the cup
+    const QPointF toCup = target - ball;
+    const double length = std::hypot(toCup.x(), toCup.y());
+    // Friction takes 0.029 a step: v0^2 = 0.058 L + v^2 at the cup.
+    const double speed = layUp > 0 ? layUp : std::min(5.5, std::sqrt(0.058 * length + 1.5 * 1.5));
+    const double drag = speed * 30;
+    return {int(std::lround(-toCup.x() / length * drag)), int(std::lround(-toCup.y() / length * drag))};
+}
+
+// One putt and its roll, through the press, drag and release handlers: true
+// when the putt was taken and the ball came to rest.
+inline bool puttAndRoll(frmGame *w, const QPoint &drag)
+{
+    if (!putt(w, drag.x(), drag.y()) || !w->inshot)
+        return false;
+    swing(w);
+    return !w->inshot && Module1::myBall->Speed <= 0;
 }
 
 }

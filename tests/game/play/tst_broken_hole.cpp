@@ -48,24 +48,10 @@ class tst_BrokenHole : public QObject
 private:
     frmGame *w = nullptr;
 
-    // Straight away from the cup, fast enough to reach it and slow enough
-    // there to drop.
-    QPoint aimAtCup() const
-    {
-        const QPointF ball = ballCorner();
-        const QPointF toCup = QPointF(w->field.sHole->X + 1, w->field.sHole->Y + 1) - ball;
-        const double length = std::hypot(toCup.x(), toCup.y());
-        const double drag = std::min(5.5, std::sqrt(0.058 * length + 1.5 * 1.5)) * 30;
-        return {int(std::lround(-toCup.x() / length * drag)), int(std::lround(-toCup.y() / length * drag))};
-    }
-
+    // A putt and its roll, the ball left on the field.
     void puttAndRoll(const QPoint &drag)
     {
-        QVERIFY(putt(w, drag.x(), drag.y()));
-        QVERIFY(w->inshot);
-        swing(w);
-        QVERIFY(!w->inshot);
-        QVERIFY(Module1::myBall->Speed <= 0);
+        QVERIFY(PuttTestKit::puttAndRoll(w, drag));
         QVERIFY(w->field.sBall->X >= 0 && w->field.sBall->X <= 500);
         QVERIFY(w->field.sBall->Y >= 0 && w->field.sBall->Y <= 400);
     }
@@ -73,7 +59,7 @@ private:
     void holeOut()
     {
         for (int tries = 0; tries < 6 && !w->cBallButton1->isEnabled() && !QTest::currentTestFailed(); ++tries)
-            puttAndRoll(aimAtCup());
+            puttAndRoll(aimAtCup(w));
         QVERIFY2(w->cBallButton1->isEnabled(), qPrintable(QStringLiteral("no hole-out on hole %1").arg(Module1::CurrentHole)));
         QVERIFY(w->field.sScore->attached());
     }

@@ -24,30 +24,6 @@ class tst_FullRound : public QObject
 private:
     frmGame *w = nullptr;
 
-    // Drag straight away from the cup, long enough for the ball to reach it
-    // and slow enough there to drop (the cup takes a ball at 4.25 or less).
-    QPoint aimAtCup(double layUp = 0) const
-    {
-        const QPointF ball = ballCorner();
-        const QPointF target(w->field.sHole->X + 1, w->field.sHole->Y + 1); // ball centred on the cup
-        const QPointF toCup = target - ball;
-        const double length = std::hypot(toCup.x(), toCup.y());
-        // Friction takes 0.029 a step: v0^2 = 0.058 L + v^2 at the cup.
-        double speed = layUp > 0 ? layUp : std::min(5.5, std::sqrt(0.058 * length + 1.5 * 1.5));
-        const double drag = speed * 30;
-        return {int(std::lround(-toCup.x() / length * drag)), int(std::lround(-toCup.y() / length * drag))};
-    }
-
-    // One putt and its roll, through the press, drag and release handlers.
-    void puttAndRoll(const QPoint &drag)
-    {
-        QVERIFY(putt(w, drag.x(), drag.y()));
-        QVERIFY(w->inshot);
-        swing(w);
-        QVERIFY(!w->inshot);
-        QVERIFY(Module1::myBall->Speed <= 0);
-    }
-
 private slots:
     void wholeRoundAtOneMachine()
     {
@@ -97,9 +73,9 @@ private slots:
                 QCOMPARE(ballCorner(), ball);
             }
             if (player == 2)
-                puttAndRoll(aimAtCup(1.0)); // lays up short
+                QVERIFY(puttAndRoll(w, aimAtCup(w, 1.0))); // lays up short
             for (int tries = 0; tries < 5 && !w->cBallButton1->isEnabled(); ++tries)
-                puttAndRoll(aimAtCup());
+                QVERIFY(puttAndRoll(w, aimAtCup(w)));
             QVERIFY2(w->cBallButton1->isEnabled(),
                      qPrintable(QStringLiteral("hole %1, golfer %2 did not hole out").arg(hole).arg(player)));
             QVERIFY(w->field.sScore->attached());
