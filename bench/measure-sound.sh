@@ -43,7 +43,7 @@ game=$here/../build/bin/QuillmereRiraVira
 minutes=0
 out=
 parts=play,idle,first,restart,seam
-seconds=20
+seconds=
 putts=24
 while getopts "d:g:m:o:p:s:n:" opt; do
   case $opt in
@@ -72,4 +72,4 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 exec /usr/bin/python3 "$here/sound_bench.py" --parts "$parts" --display "$display" --game "$game" \
-  --minutes "$minutes" --seconds "$seconds" --putts "$putts" ${out:+--out "$out"}
+  --minutes "$minutes" ${seconds:+--seconds "$seconds"} --putts "$putts" ${out:+--out "$out"}

@@ -81,7 +81,7 @@ def idle(run, a, resources):
         load = load_average(1)
         pids = (run.game.pid, run.server.pid)
         before, start = [usage(p) for p in pids], time.monotonic()
-        time.sleep(a.seconds)
+        time.sleep(a.seconds or 20)
         after, seconds = [usage(p) for p in pids], time.monotonic() - start
         game, server = (rates(b, e, seconds) for b, e in zip(before, after))
         sink = run.sh('pactl', 'list', 'short', 'sinks').split()[-1:] or ['-']
@@ -320,7 +320,187 @@ def seam_report(run_dir, path):
     return '\n'.join(lines)
 
 
-PARTS = {'play': play, 'idle': idle, 'first': first, 'restart': restart, 'seam': seam}
+# --- the music and the stream under load, its cost, memory, a frozen server, rest cycles ---
+NEAR_ZERO = 1e-4       # |sample| below this (about -80 dBFS, three steps of 16 bits) is silence ...
+GAP_S = SEAM_SILENCE_S  # ... when it lasts this long: a gap in the music (its own quiet runs are < 1 ms)
+TRIM = 0.002           # the near-silence (below -54 dB) the game takes off a track's ends
+PLAIN_LATENCY_MS = 200  # the plain client's buffer
+HOLD_UP_S = 0.050      # the recorder's blocks this far apart: it was held up
+
+
+def music_file(run):
+    return os.path.join(os.path.dirname(run.args.game), 'Music', 'mOpen.mp3')
+
+
+def trimmed_track(path):
+    """The track decoded by ffmpeg (stereo 16 bits at RATE) without the
+    near-silence at its ends, as the game loops it."""
+    raw = subprocess.run(['ffmpeg', '-v', 'error', '-i', path, '-f', 's16le', '-ac', '2', '-ar', str(RATE), '-'],
+                         capture_output=True, check=True).stdout
+    pcm = np.frombuffer(raw, '<i2').reshape(-1, 2)
+    loud = np.flatnonzero(np.abs(pcm.astype(np.int32)).max(axis=1) >= TRIM * 32768)
+    return pcm[loud[0]:loud[-1] + 1]
+
+
+def plain_client(run, pcm, sink, seconds):
+    """pacat with a PLAIN_LATENCY_MS buffer playing pcm again and again for
+    seconds into sink, fed from a file (so that nothing of the bench's own
+    has to keep up with it)."""
+    path = os.path.join(run.home, f'plain-{sink}.raw')
+    np.tile(pcm, (int(seconds * RATE / len(pcm)) + 2, 1)).astype('<i2').tofile(path)
+    with open(path, 'rb') as f:
+        return run.start(['pacat', '--playback', f'--device={sink}', '--format=s16le', f'--rate={RATE}',
+                          '--channels=2', f'--latency-msec={PLAIN_LATENCY_MS}', '--raw', '--client-name=plain'],
+                         stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def stress(run, seconds):
+    """stress-ng with twice as many CPU hogs as the machine has cores, for
+    seconds at most; (the process, how many hogs)."""
+    hogs = 2 * (os.cpu_count() or 1)
+    return run.start(['stress-ng', '--cpu', str(hogs), '--timeout', f'{int(seconds) + 1}s', '--quiet'],
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL), hogs
+
+
+def end(proc):
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def wait_heard(run, timeout=15):
+    """Waits until the recorder hears a sound; whether it did."""
+    end_at = time.monotonic() + timeout
+    while run.loud_at is None and time.monotonic() < end_at:
+        time.sleep(0.1)
+    return run.loud_at is not None
+
+
+def gaps_between(run_dir, stem, t0, t1):
+    """The silences (runs of |sample| < NEAR_ZERO lasting GAP_S or longer) in
+    the recording STEM from monotonic t0 to t1: (% of the time silent, their
+    number, the longest in ms, seconds recorded, the recorder's hold-ups)."""
+    rec, arrivals, _, sample_at = recording(run_dir, stem)
+    lo, hi = max(0, sample_at(t0)), min(len(rec), sample_at(t1))
+    found = silences(rec[lo:hi], NEAR_ZERO)
+    quiet = sum(length for _, length in found)
+    inside = arrivals[(arrivals >= t0) & (arrivals <= t1)]
+    held = int(np.sum(np.diff(inside) > HOLD_UP_S)) if len(inside) > 1 else 0
+    return (100 * quiet / max(hi - lo, 1), len(found), max((l for _, l in found), default=0) * 1000 / RATE,
+            (hi - lo) / RATE, held)
+
+
+def feed_gaps_between(run, t0, t1):
+    _, gaps = read_sound_log(run.env['VIRA_SOUND_LOG'])
+    mine = [g for t, g in gaps if t0 <= t <= t1]
+    return f'{len(mine)}' + (f', longest {max(mine) * 1000:.0f} ms' if mine else '')
+
+
+def load(run, a, resources):
+    """The hub's music (Sounds off) into one sink and the same track, looped
+    by a plain client with a PLAIN_LATENCY_MS buffer, into another sink of
+    the same server, both recorded, while stress-ng keeps every core busy
+    twice over for a.seconds (default 60): the silences in each recording."""
+    seconds = a.seconds or 60
+    track = trimmed_track(music_file(run))
+    run.start_desktop()
+    run.start_server(sinks=('bench', 'plain'))
+    run.prepare(sounds=False, music=True)
+    run.start_recorder('game', 'bench', latency_ms=20)
+    run.start_recorder('plain', 'plain', latency_ms=20, watch=False)
+    run.start_game()
+    if not wait_heard(run):
+        raise SystemExit('the hub\'s music was not heard')
+    plain_client(run, track, 'plain', seconds + 20)
+    time.sleep(2)
+    before = load_average(1)
+    hog, hogs = stress(run, seconds + 6)
+    time.sleep(3)
+    t0 = time.monotonic()
+    time.sleep(seconds)
+    t1 = time.monotonic()
+    after = load_average(1)
+    end(hog)
+    gaps = feed_gaps_between(run, t0, t1)
+    alive = run.game.poll() is None
+    run.quit_game()
+    run.stop_all()
+    time.sleep(1)
+    head = (f'{"":<34}{"silent %":>9}{"gaps":>6}{"longest ms":>11}{"recorded s":>11}'
+            f'{"recorder held up > 50 ms":>26}')
+    lines = [f'stress-ng --cpu {hogs}, {seconds:g} s measured; load 1 min before/after {before} / {after}', head]
+    for name, stem in (('game (hub music, Sounds off)', 'game'),
+                       (f'plain client (pacat {PLAIN_LATENCY_MS} ms)', 'plain')):
+        pct, count, longest, recorded, held = gaps_between(run.dir, stem, t0, t1)
+        lines.append(f'{name:<34}{pct:>9.2f}{count:>6}{longest:>11.0f}{recorded:>11.1f}{held:>26}')
+    lines += [f'game stream topped up > 25 ms late ("# feed gap" lines in its log): {gaps}',
+              f'game still running at the end: {"yes" if alive else "NO"}',
+              f'(silent: runs of |sample| < {NEAR_ZERO:g} lasting {GAP_S * 1000:.0f} ms or longer in the sink\'s '
+              f'recording; the track itself has none, its ends trimmed below {TRIM:g} as the game does)']
+    return '\n'.join(lines)
+
+
+def measure(pids, seconds):
+    """% of a core and switches a second of each process over seconds."""
+    before, start = [usage(p) for p in pids], time.monotonic()
+    time.sleep(seconds)
+    after, took = [usage(p) for p in pids], time.monotonic() - start
+    return [rates(b, e, took) for b, e in zip(before, after)]
+
+
+def cost(run, a, resources):
+    """CPU (% of a core) and wake-ups (context switches a second, all
+    threads) over a.seconds (default 20) of the sound server with no stream,
+    of the game at the hub (Sounds and music on) and its server, and of a
+    plain client (pacat, PLAIN_LATENCY_MS buffer) looping the same track
+    and its server. Each player is heard before it is measured; the
+    recorder is gone by then."""
+    seconds = a.seconds or 20
+    track = trimmed_track(music_file(run))
+    run.start_desktop()
+    run.start_server()
+    head = (f'{"":<40}{"player %core":>13}{"player sw/s":>12}{"server %core":>13}{"server sw/s":>12}'
+            f'{"load 1 min before/after":>26}')
+    lines = [head]
+
+    def row(name, player):
+        if player:
+            run.loud_at = None
+            run.start_recorder(latency_ms=20)
+            heard = wait_heard(run)
+            end(run.recorder)
+            if not heard:
+                return lines.append(f'{name:<40}  not heard')
+        time.sleep(3)
+        load = load_average(1)
+        pids = [player.pid, run.server.pid] if player else [run.server.pid]
+        figures = measure(pids, seconds)
+        own = figures[0] if player else ('-', '-')
+        server = figures[-1]
+        cells = ''.join(f'{c:>{w}.2f}' if isinstance(c, float) and w == 13 else
+                        f'{c:>{w}.0f}' if isinstance(c, float) else f'{c:>{w}}'
+                        for c, w in zip((*own, *server), (13, 12, 13, 12)))
+        lines.append(f'{name:<40}{cells}{load + " / " + load_average(1):>26}')
+
+    row('sound server, no stream', None)
+    run.prepare(sounds=True, music=True)
+    run.start_game()
+    row('game, hub, Sounds and music on', run.game)
+    run.quit_game()
+    time.sleep(2)
+    plain = plain_client(run, track, 'bench', seconds + 30)
+    row(f'plain client (pacat {PLAIN_LATENCY_MS} ms), same track', plain)
+    end(plain)
+    return '\n'.join(lines + ['(player: the game, or the plain client; each from /proc/PID/task/*/sched: '
+                               'run time and switches, voluntary and not, of all threads)'])
+
+
+PARTS = {'play': play, 'idle': idle, 'first': first, 'restart': restart, 'seam': seam, 'load': load,
+         'cost': cost}
 
 
 def main():
@@ -331,7 +511,7 @@ def main():
     p.add_argument('--game', default=os.path.join(here, '..', 'build', 'bin', 'QuillmereRiraVira'))
     p.add_argument('--minutes', type=float, default=0)
     p.add_argument('--out')
-    p.add_argument('--seconds', type=float, default=20, help='each idle row')
+    p.add_argument('--seconds', type=float, help='each idle and cost row (default 20), load (default 60)')
     p.add_argument('--putts', type=int, default=24)
     p.add_argument('--quiet', type=float, default=5)
     p.add_argument('--late', type=float, default=10)
