@@ -499,8 +499,132 @@ def cost(run, a, resources):
                                'run time and switches, voluntary and not, of all threads)'])
 
 
+GAME_MENU = (20, 10)     # the menu bar's "Game", from a window's top left corner
+MUSIC_ITEM = (89, 141)   # its "Background Music" when open
+MENU_PATCH = (175, 100, 50, 45)  # x, y, width, height: a part of the open menu with no text in it
+
+
+def menu_shows(run, origin):
+    """Whether the Game menu's list shows: its patch is (mostly) the menu's light grey."""
+    x, y, w, h = MENU_PATCH
+    raw = subprocess.run(['import', '-window', 'root', '-crop', f'{w}x{h}+{origin[0] + x}+{origin[1] + y}',
+                          '-depth', '8', 'rgb:-'], env=run.env, capture_output=True).stdout
+    img = np.frombuffer(raw[:w * h * 3], np.uint8).reshape(-1, 3).astype(int)
+    grey = (img.min(axis=1) > 200) & (img.max(axis=1) - img.min(axis=1) < 12)
+    return len(img) > 0 and grey.mean() > 0.7
+
+
+def open_game_menu(run, origin, timeout=3.0):
+    """Clicks "Game" in the menu bar; seconds until its list showed, or None."""
+    start = time.monotonic()
+    run.sh('xdotool', 'mousemove', str(origin[0] + GAME_MENU[0]), str(origin[1] + GAME_MENU[1]), 'click', '1')
+    while time.monotonic() < start + timeout:
+        if menu_shows(run, origin):
+            return time.monotonic() - start
+        time.sleep(0.01)
+    return None
+
+
+def close_menu(run, origin, timeout=3.0):
+    end_at = time.monotonic() + timeout
+    while time.monotonic() < end_at:
+        run.sh('xdotool', 'key', 'Escape')
+        time.sleep(0.1)
+        if not menu_shows(run, origin):
+            return True
+    return False
+
+
+def toggle_music(run, win):
+    """"Background Music" in the Game menu; whether the menu opened."""
+    origin = run.origin(win)
+    if open_game_menu(run, origin) is None:
+        close_menu(run, origin)
+        return False
+    # The list takes no click at once: the pointer rests on the item first.
+    run.sh('xdotool', 'mousemove', str(origin[0] + MUSIC_ITEM[0]), str(origin[1] + MUSIC_ITEM[1]))
+    time.sleep(0.3)
+    run.sh('xdotool', 'click', '1')
+    return True
+
+
+def memory_kb(pid):
+    """(VmRSS, VmHWM) of a process in kB."""
+    with open(f'/proc/{pid}/status') as f:
+        fields = dict(line.split(':', 1) for line in f if ':' in line)
+    return int(fields['VmRSS'].split()[0]), int(fields['VmHWM'].split()[0])
+
+
+def memory(run, a, resources):
+    """The game's resident memory (VmRSS; and its peak, VmHWM) at the hub with
+    music off and on, on a hole (after two putts) with Sounds and music on and
+    with both off; and as the music is switched off and on again (Game >
+    Background Music) a.changes times at the hub: each switch on starts the
+    track anew. Each change is checked in the recording: silent while off,
+    heard once on."""
+    run.start_desktop()
+    run.start_server()
+    run.start_recorder(latency_ms=20)
+    mb = lambda kb: f'{kb / 1024:.1f}'
+    lines = [f'{"":<44}{"VmRSS MB":>10}{"VmHWM MB":>10}']
+    for name, sounds, music, on_hole in (('hub, music off', True, False, False),
+                                         ('hub, music on', True, True, False),
+                                         ('round, on a hole, Sounds and music on', True, True, True),
+                                         ('round, on a hole, Sounds and music off', False, False, True)):
+        run.prepare(sounds, music, bench_course=on_hole)
+        run.loud_at = None
+        if on_hole:
+            window = bench_round(run)
+            for k in range(2):
+                tap(run, window, k)
+        else:
+            run.start_game()
+        if music and not wait_heard(run):
+            lines.append(f'{name:<44}  music not heard')
+        time.sleep(5)
+        rss, hwm = memory_kb(run.game.pid)
+        lines.append(f'{name:<44}{mb(rss):>10}{mb(hwm):>10}')
+        run.quit_game()
+
+    run.prepare(True, True)
+    run.loud_at = None
+    hub = run.start_game()
+    wait_heard(run)
+    time.sleep(2)
+    changes, at = [], []  # (off, on) times; (change, VmRSS, VmHWM)
+    for k in range(1, a.changes + 1):
+        off = time.monotonic()
+        if not toggle_music(run, hub):
+            lines.append(f'the menu did not open at change {k}')
+            break
+        time.sleep(1.5)
+        on = time.monotonic()
+        toggle_music(run, hub)
+        time.sleep(2.5)
+        changes.append((off, on))
+        at.append((k, *memory_kb(run.game.pid)))
+    run.quit_game()
+    run.stop_all()
+    run.reader.join(10)
+    with open(os.path.join(run.dir, 'changes.tsv'), 'w') as f:
+        f.writelines(f'{off:.3f}\t{on:.3f}\t{rss}\t{hwm}\n' for (off, on), (_, rss, hwm) in zip(changes, at))
+    rec, _, _, sample_at = recording(run.dir)
+    confirmed = 0
+    for off, on in changes:
+        quiet = rec[sample_at(off + 0.8):sample_at(on)]
+        heard = rec[sample_at(on + 1.0):sample_at(on + 2.4)]
+        confirmed += len(quiet) > 0 and np.max(np.abs(quiet)) < LOUD and len(heard) > 0 and np.max(np.abs(heard)) > LOUD
+    lines.append(f'music switched off and on at the hub {len(changes)} times '
+                 f'(silent while off and heard once on: {confirmed} of them):')
+    lines.append('  ' + '  '.join(f'{k}: {mb(r)}' for k, r, _ in at if k == 1 or k % 10 == 0 or k == len(at)))
+    if len(at) > 1:
+        lines.append(f'  VmRSS growth from change 1 to {at[-1][0]}: {(at[-1][1] - at[0][1]) / 1024:+.1f} MB '
+                     f'(VmHWM {mb(at[-1][2])} MB)')
+    return '\n'.join(lines)
+
+
 PARTS = {'play': play, 'idle': idle, 'first': first, 'restart': restart, 'seam': seam, 'load': load,
-         'cost': cost}
+         'cost': cost, 'memory': memory}
 
 
 def main():
@@ -517,6 +641,7 @@ def main():
     p.add_argument('--late', type=float, default=10)
     p.add_argument('--timeout', type=float, default=30)
     p.add_argument('--loops', type=int, default=2)
+    p.add_argument('--changes', type=int, default=50, help='music changes of memory')
     p.add_argument('--analyse', metavar='DIR')
     p.add_argument('--resources')
     a = p.parse_args()
