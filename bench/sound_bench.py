@@ -623,8 +623,143 @@ def memory(run, a, resources):
     return '\n'.join(lines)
 
 
+ANSWER_S = 0.5  # the window should show a change asked for this soon
+QUIT_WAIT_S = 10
+
+
+def probes(run, win, seconds, between=None):
+    """Opens the Game menu (and closes it again) about once a second for
+    seconds, between(k) after each; the seconds each took to show, None for
+    one that did not show within 3 s."""
+    origin = run.origin(win)
+    took, k = [], 0
+    end_at = time.monotonic() + seconds
+    while time.monotonic() < end_at:
+        took.append(open_game_menu(run, origin))
+        if took[-1] is None and not os.path.exists(os.path.join(run.dir, 'not-shown.png')):
+            run.sh('import', '-window', 'root', os.path.join(run.dir, 'not-shown.png'))
+        close_menu(run, origin)
+        if between:
+            between(k)
+        k += 1
+        time.sleep(0.5)
+    return took
+
+
+def answers(took):
+    shown = [t for t in took if t is not None]
+    slow = sum(1 for t in took if t is None or t > ANSWER_S)
+    figures = (f'{min(shown) * 1000:.0f} / {np.median(shown) * 1000:.0f} / {max(shown) * 1000:.0f}'
+               if shown else '-')
+    return f'{len(took)} probes, shown in ms min / median / max {figures}, over {ANSWER_S:g} s or not shown: {slow}'
+
+
+def quit_time(run, win):
+    """Ctrl+Q to the window; seconds until the game's process ended (None:
+    not within QUIT_WAIT_S, then it is killed)."""
+    origin = run.origin(win)
+    close_menu(run, origin, timeout=0.5)
+    run.sh('xdotool', 'mousemove', str(origin[0] + 130), str(origin[1] + 200))
+    run.sh('xdotool', 'windowfocus', win)
+    start = time.monotonic()
+    run.sh('xdotool', 'key', 'ctrl+q')
+    while time.monotonic() < start + QUIT_WAIT_S:
+        if run.game.poll() is not None:
+            return time.monotonic() - start
+        time.sleep(0.005)
+    end(run.game)
+    return None
+
+
+def freeze_case(run, a, resources, name, at_start, resume):
+    """One game with Music on and a sound server stopped (SIGSTOP) before
+    the game starts (at_start) or on a hole; with resume, the server goes on
+    (SIGCONT) after a while, effects are asked for and looked for, and it is
+    stopped again before the quit. Report lines."""
+    lines = [f'{name}:']
+    run.start_server()
+    run.prepare(True, True, bench_course=True)
+    server = run.server.pid
+    if at_start:
+        os.kill(server, signal.SIGSTOP)
+        started = time.monotonic()
+        game_log = open(os.path.join(run.dir, 'game.log'), 'a')
+        run.game = run.start([run.args.game], cwd=os.path.dirname(run.args.game), stdout=game_log,
+                             stderr=subprocess.STDOUT)
+        win = run.window('The Quillmere', wait=30)
+        lines.append(f'  hub window shown after {time.monotonic() - started:.1f} s' if win
+                     else '  no hub window in 30 s')
+        if not win:
+            os.kill(server, signal.SIGCONT)
+            end(run.game)
+            return lines
+        time.sleep(1)
+        lines.append('  frozen, at the hub: ' + answers(probes(run, win, a.frozen)))
+    else:
+        win = bench_round(run)
+        for k in range(2):
+            tap(run, win, k)
+        os.kill(server, signal.SIGSTOP)
+        lines.append('  frozen, on a hole, putting: ' + answers(probes(run, win, a.frozen, lambda k: tap(run, win, k))))
+    if resume:
+        os.kill(server, signal.SIGCONT)
+        resumed = time.monotonic()
+        folder = os.path.join(run.dir, 'resumed')
+        os.makedirs(folder, exist_ok=True)
+        run.loud_at = None
+        run.start_recorder('resumed/record', latency_ms=20)
+        time.sleep(3)
+        music = run.loud_at is not None
+        if at_start:
+            win = run.new_round(win, bench_course=True)
+            if not win:
+                raise SystemExit('no round window')
+        for k in range(3):
+            tap(run, win, k)
+        time.sleep(2)
+        end(run.recorder)
+        run.reader.join(10)
+        events, _ = read_sound_log(run.env['VIRA_SOUND_LOG'])
+        with open(run.env['VIRA_SOUND_LOG']) as f, open(os.path.join(folder, 'sound.log'), 'w') as out:
+            out.writelines(line for line in f if not line.startswith('#') and float(line.split('\t')[0]) > resumed)
+        rows = analyse(folder, resources)[1]
+        heard = sum(1 for r in rows if r[2] is not None)
+        lines.append(f'  resumed: music heard within 3 s: {"yes" if music else "NO"}; effects asked for after it '
+                     f'{len(rows)}, heard {heard}')
+        os.kill(server, signal.SIGSTOP)
+        time.sleep(1)
+        lines.append('  frozen again: ' + answers(probes(run, win, 3)))
+    took = quit_time(run, win)
+    lines.append(f'  Ctrl+Q to the process ending, server frozen: '
+                 + (f'{took:.2f} s' if took is not None else f'not in {QUIT_WAIT_S} s (killed)'))
+    os.kill(server, signal.SIGCONT)
+    run.stop_server()
+    return lines
+
+
+def freeze(run, a, resources):
+    """The sound server frozen (SIGSTOP) before the game starts and on a
+    hole, Music on, each case with a game and server of its own: whether the
+    window answers (the Game menu opened by a click shows within ANSWER_S),
+    the time from Ctrl+Q to the game's end with the server frozen, and
+    after the server goes on (SIGCONT) whether the music and the effects are
+    heard."""
+    run.start_desktop()
+    lines = []
+    for name, at_start, resume in (('stopped before the game starts, quit at the hub', True, False),
+                                   ('stopped before the game starts, then going on', True, True),
+                                   ('stopped on a hole, then going on', False, True)):
+        case = Run(a, os.path.join(run.dir, name.split(',')[0].replace(' ', '-') + ('-resumed' if resume else '')))
+        try:
+            lines += freeze_case(case, a, resources, name, at_start, resume)
+        finally:
+            case.stop_all()
+            shutil.rmtree(case.home, ignore_errors=True)
+    return '\n'.join(lines)
+
+
 PARTS = {'play': play, 'idle': idle, 'first': first, 'restart': restart, 'seam': seam, 'load': load,
-         'cost': cost, 'memory': memory}
+         'cost': cost, 'memory': memory, 'freeze': freeze}
 
 
 def main():
@@ -642,6 +777,7 @@ def main():
     p.add_argument('--timeout', type=float, default=30)
     p.add_argument('--loops', type=int, default=2)
     p.add_argument('--changes', type=int, default=50, help='music changes of memory')
+    p.add_argument('--frozen', type=float, default=10, help='seconds of freeze with the server stopped')
     p.add_argument('--analyse', metavar='DIR')
     p.add_argument('--resources')
     a = p.parse_args()
