@@ -758,8 +758,114 @@ def freeze(run, a, resources):
     return '\n'.join(lines)
 
 
+OPEN_HOLE = dict(name='open', par=4, tee=(60, 185), cup=(400, 193), aims=[])
+REST_S = 0.5          # the game's stream rests after this much silence
+STILL_S = 0.3         # the ball seen in one place this long stands still
+STEP_PX = 8           # each putt of cycles rolls the ball about this far, to and fro
+HOLE_OUT_AT = 90      # strokes on a hole before the ball is putted into the cup (the game stops a hole at 99)
+
+
+def hole_out(run, window):
+    """Putts at the cup of the open hole until the ball drops, then on to
+    the next hole; the ball's spot on the tee there (or None)."""
+    cups = run.cups_logged()
+    cup = (OPEN_HOLE['cup'][0] + 7, OPEN_HOLE['cup'][1] + 7)
+    for _ in range(10):
+        ball, top = run.ball_at_rest(window)
+        if ball is None or run.cups_logged() > cups:
+            break
+        run.putt_at(window, top, ball, cup, 40)
+        time.sleep(1.0)
+        run.ball_at_rest(window, holed=lambda: run.cups_logged() > cups)
+        run.close_messages()
+    time.sleep(2.0)
+    run.close_messages()
+    run.click(window, 250, 220)  # on to the next hole
+    time.sleep(2.5)
+    return run.ball_at_rest(window, wait=5)[0]
+
+
+def cycles(run, a, resources):
+    """a.cycles short putts on an open hole while stress-ng keeps every core
+    busy twice over, each a.period seconds after the one before (its Putt
+    sound, then silence long enough for the game's stream to rest): every
+    effect asked for and whether it was heard (sound_onsets.analyse)."""
+    run.start_desktop()
+    run.start_server()
+    run.prepare(sounds=True, music=False, bench_course=True, holes=[OPEN_HOLE])
+    run.start_recorder()
+    window = bench_round(run)
+    before = load_average(1)
+    hog, hogs = stress(run, a.cycles * a.period * 2 + 300)
+    time.sleep(3)
+    home, _ = run.ball_at_rest(window, wait=5)
+    if home is None:
+        raise SystemExit('no ball on the tee')
+    strokes = putts = misses = 0
+    last_release, drag = time.monotonic(), 0.25
+    started = time.monotonic()
+    while putts < a.cycles and misses < 20:
+        if strokes >= HOLE_OUT_AT:
+            home = hole_out(run, window)
+            strokes = 0
+            if home is None:
+                break
+            last_release = time.monotonic()
+        # The ball where it stands still (the looks over STILL_S agree; the
+        # game draws less often on a loaded machine): a putt is aimed from
+        # where the ball is seen, a press while it rolls would putt it on.
+        ball, since, give_up = None, None, time.monotonic() + 5
+        while time.monotonic() < give_up:
+            field, top = run.field_image(window)
+            seen, now = run.find_ball(field), time.monotonic()
+            if seen is None or seen != ball:
+                ball, since = seen, now
+            elif now - since >= STILL_S:
+                break
+            time.sleep(0.05)
+        else:
+            ball = None
+        if ball is None:
+            misses += 1
+            time.sleep(0.2)
+            continue
+        misses = 0
+        target = (ball[0] + STEP_PX if ball[0] <= home[0] else ball[0] - STEP_PX, home[1])
+        time.sleep(max(0.0, last_release + a.period - drag - time.monotonic()))
+        begun = time.monotonic()
+        run.putt_at(window, top, ball, target, 0)
+        last_release = time.monotonic()
+        drag = last_release - begun
+        strokes += 1
+        putts += 1
+    took = time.monotonic() - started
+    after = load_average(1)
+    time.sleep(3)
+    end(hog)
+    run.quit_game()
+    run.stop_all()
+    run.reader.join(10)
+    report, rows = analyse(run.dir, resources)
+    # A play after a rest: every play before it had ended (its event and
+    # its file's length) REST_S + 0.05 s before it was asked for.
+    rested, last_end = [], -np.inf
+    for name, t, delay, onset, seconds, *_ in sorted(rows, key=lambda r: r[1]):
+        if t - last_end >= REST_S + 0.05 and onset != 'merged':
+            rested.append(delay)
+        last_end = max(last_end, t + (delay or 0) + seconds)
+    heard = [d * 1000 for d in rested if d is not None]
+    figures = f'{min(heard):.0f} / {np.median(heard):.0f} / {max(heard):.0f}' if heard else '-'
+    return '\n'.join([
+        report, '',
+        f'stress-ng --cpu {hogs}; {putts} putts in {took:.0f} s (one each {took / max(putts, 1):.2f} s); '
+        f'load 1 min before/after {before} / {after}',
+        f'effects after {REST_S + 0.05:g} s or more of silence: {len(rested)}, heard {len(heard)}, '
+        f'not heard {len(rested) - len(heard)}, later than 50 ms {sum(d > 50 for d in heard)}; '
+        f'delay ms min / median / max {figures}'])
+
+
 PARTS = {'play': play, 'idle': idle, 'first': first, 'restart': restart, 'seam': seam, 'load': load,
-         'cost': cost, 'memory': memory, 'freeze': freeze}
+         'cost': cost, 'memory': memory, 'freeze': freeze, 'cycles': cycles}
 
 
 def main():
@@ -778,6 +884,8 @@ def main():
     p.add_argument('--loops', type=int, default=2)
     p.add_argument('--changes', type=int, default=50, help='music changes of memory')
     p.add_argument('--frozen', type=float, default=10, help='seconds of freeze with the server stopped')
+    p.add_argument('--cycles', type=int, default=1000, help='rest cycles of cycles')
+    p.add_argument('--period', type=float, default=0.75, help='seconds from one putt of cycles to the next')
     p.add_argument('--analyse', metavar='DIR')
     p.add_argument('--resources')
     a = p.parse_args()
