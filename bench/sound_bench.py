@@ -15,6 +15,17 @@ report:
            --late seconds after the game's, to the first effect heard, with
            a short putt every two seconds or so
   seam     the silence at each loop seam of the hub's music
+  load     the hub's music and a plain client (pacat, 200 ms buffer) playing
+           the same track into two sinks of one server on a machine kept
+           busy by stress-ng: the silences in each recording
+  cost     CPU and wake-ups of the game at the hub with music, of the plain
+           client, and of the sound server with each and with none
+  memory   the game's resident memory with music and effects on and off, at
+           the hub and on a hole, and over --changes switches of the music
+  freeze   the sound server stopped (SIGSTOP) before the game starts and on a
+           hole: the window's answers, Ctrl+Q, the sound once it goes on
+  cycles   --cycles short putts on a loaded machine, the stream resting
+           between them: every effect heard?
 
 With --analyse DIR it reads a kept run of play (or first) again."""
 import argparse
