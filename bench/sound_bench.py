@@ -402,7 +402,7 @@ def gaps_between(run_dir, stem, t0, t1):
     inside = arrivals[(arrivals >= t0) & (arrivals <= t1)]
     held = int(np.sum(np.diff(inside) > HOLD_UP_S)) if len(inside) > 1 else 0
     return (100 * quiet / max(hi - lo, 1), len(found), max((l for _, l in found), default=0) * 1000 / RATE,
-            (hi - lo) / RATE, held)
+            (hi - lo) / RATE, held, [(at / RATE, length * 1000 / RATE) for at, length in found])
 
 
 def feed_gaps_between(run, t0, t1):
@@ -435,6 +435,7 @@ def load(run, a, resources):
     time.sleep(seconds)
     t1 = time.monotonic()
     after = load_average(1)
+    time.sleep(1)  # the end of the game's sound must not fall inside the recording's part read
     end(hog)
     gaps = feed_gaps_between(run, t0, t1)
     alive = run.game.poll() is None
@@ -446,8 +447,10 @@ def load(run, a, resources):
     lines = [f'stress-ng --cpu {hogs}, {seconds:g} s measured; load 1 min before/after {before} / {after}', head]
     for name, stem in (('game (hub music, Sounds off)', 'game'),
                        (f'plain client (pacat {PLAIN_LATENCY_MS} ms)', 'plain')):
-        pct, count, longest, recorded, held = gaps_between(run.dir, stem, t0, t1)
+        pct, count, longest, recorded, held, found = gaps_between(run.dir, stem, t0, t1)
         lines.append(f'{name:<34}{pct:>9.2f}{count:>6}{longest:>11.0f}{recorded:>11.1f}{held:>26}')
+        if found:
+            lines.append(' ' * 4 + 'at s (ms): ' + '  '.join(f'{at:.2f} ({ms:.0f})' for at, ms in found[:20]))
     lines += [f'game stream topped up > 25 ms late ("# feed gap" lines in its log): {gaps}',
               f'game still running at the end: {"yes" if alive else "NO"}',
               f'(silent: runs of |sample| < {NEAR_ZERO:g} lasting {GAP_S * 1000:.0f} ms or longer in the sink\'s '
