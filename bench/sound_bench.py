@@ -744,7 +744,7 @@ def freeze_case(run, a, resources, name, at_start, resume):
         time.sleep(1)
         lines.append('  frozen again: ' + answers(probes(run, win, 3)))
     took = quit_time(run, win)
-    lines.append(f'  Ctrl+Q to the process ending, server frozen: '
+    lines.append('  Ctrl+Q to the process ending, server frozen: '
                  + (f'{took:.2f} s' if took is not None else f'not in {QUIT_WAIT_S} s (killed)'))
     os.kill(server, signal.SIGCONT)
     run.stop_server()
