@@ -48,14 +48,16 @@
 #            Music; each switch on starts the track anew, each checked in the
 #            recording): VmRSS after each change, the growth from 1 to 50.
 #   freeze   the sound server stopped (SIGSTOP) before the game starts and
-#            on a hole, Music on: whether the window answers (the Game menu,
+#            on a hole, Music on (at 25 of 100, so that the effects stand
+#            out from it): whether the window answers (the Game menu,
 #            clicked about once a second for 10 s, shows within 0.5 s), the
 #            time from Ctrl+Q to the game's end with the server stopped, and
 #            after it goes on (SIGCONT) whether the music and effects are heard.
-#   cycles   COUNT short putts (default 1000, about 1.1 s each) on an open
+#   cycles   COUNT short putts (default 1000, some 1.3 s each) on an open
 #            hole on a loaded machine, each once the ball stands still, so
 #            that the stream rests between them: each effect logged and
-#            whether it was heard, those after 0.55 s of silence apart.
+#            whether it was heard, those after 0.55 s of silence apart
+#            (1,000 take some 21 minutes).
 # OUT_DIR/PART keeps each part's recordings, logs and report (default: a
 # temporary folder, removed at the end); bench/sound_bench.py --analyse
 # OUT_DIR/play reads a kept play again. Run it on an otherwise idle machine:
@@ -80,7 +82,7 @@ while getopts "d:g:m:o:p:s:n:" opt; do
     p) parts=$OPTARG ;;
     s) seconds=$OPTARG ;;
     n) count=$OPTARG ;;
-    *) sed -n '2,64p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,66p' "$0" >&2; exit 2 ;;
   esac
 done
 game=$(readlink -f "$game")

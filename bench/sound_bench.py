@@ -639,6 +639,7 @@ def memory(run, a, resources):
 
 ANSWER_S = 0.5  # the window should show a change asked for this soon
 QUIT_WAIT_S = 10
+FREEZE_MUSIC_VOLUME = 25  # of 100 (the game's default is 70)
 
 
 def probes(run, win, seconds, between=None):
@@ -692,7 +693,9 @@ def freeze_case(run, a, resources, name, at_start, resume):
     stopped again before the quit. Report lines."""
     lines = [f'{name}:']
     run.start_server()
-    run.prepare(True, True, bench_course=True)
+    # The music quieter than by default: an effect over it then neither
+    # clips nor is lost in it when it is looked for in the recording.
+    run.prepare(True, True, bench_course=True, music_volume=FREEZE_MUSIC_VOLUME)
     server = run.server.pid
     if at_start:
         os.kill(server, signal.SIGSTOP)
@@ -717,6 +720,9 @@ def freeze_case(run, a, resources, name, at_start, resume):
         lines.append('  frozen, on a hole, putting: ' + answers(probes(run, win, a.frozen, lambda k: tap(run, win, k))))
     if resume:
         os.kill(server, signal.SIGCONT)
+        # The null sink first makes up for the time it stood still, all at
+        # once; a recording that took that in would misdate what follows.
+        time.sleep(1.5)
         resumed = time.monotonic()
         folder = os.path.join(run.dir, 'resumed')
         os.makedirs(folder, exist_ok=True)
@@ -738,8 +744,8 @@ def freeze_case(run, a, resources, name, at_start, resume):
             out.writelines(line for line in f if not line.startswith('#') and float(line.split('\t')[0]) > resumed)
         rows = analyse(folder, resources)[1]
         heard = sum(1 for r in rows if r[2] is not None)
-        lines.append(f'  resumed: music heard within 3 s: {"yes" if music else "NO"}; effects asked for after it '
-                     f'{len(rows)}, heard {heard}')
+        lines.append(f'  going on: music heard 1.5 to 4.5 s after: {"yes" if music else "NO"}; effects asked for '
+                     f'after that {len(rows)}, heard {heard}')
         os.kill(server, signal.SIGSTOP)
         time.sleep(1)
         lines.append('  frozen again: ' + answers(probes(run, win, 3)))

@@ -682,14 +682,15 @@ class Run:
             self.reader.join(10)
         return time.monotonic()
 
-    def prepare(self, sounds=True, music=False, bench_course=False, log='sound.log', holes=None):
+    def prepare(self, sounds=True, music=False, bench_course=False, log='sound.log', holes=None, music_volume=None):
         """The game's preferences (effects at full volume, the music's at its
-        default) and an empty sound log; with bench_course, the sound bench's
-        course (of holes, default BENCH_HOLES) first in the list."""
+        default or music_volume) and an empty sound log; with bench_course,
+        the sound bench's course (of holes, default BENCH_HOLES) first in the list."""
         prefs = os.path.join(self.home, '.local', 'share', 'QuillmereDeze')
         os.makedirs(prefs, exist_ok=True)
         with open(os.path.join(prefs, 'Vira.ini'), 'w') as f:
-            f.write(f'[Options]\nUseSounds={int(sounds)}\nUseMusic={int(music)}\nSoundVolume=100\nUse3DCube=0\n')
+            f.write(f'[Options]\nUseSounds={int(sounds)}\nUseMusic={int(music)}\nSoundVolume=100\nUse3DCube=0\n'
+                    + (f'BackgroundVolume={music_volume}\n' if music_volume is not None else ''))
         log = os.path.join(self.dir, log)
         open(log, 'w').close()
         self.env['VIRA_SOUND_LOG'] = log
