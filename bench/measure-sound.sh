@@ -6,10 +6,13 @@
 # VIRA_SOUND_LOG; bench/sound_onsets.py finds each effect in the recording.
 #
 #   bench/measure-sound.sh [-d DISPLAY_NUMBER] [-g GAME_EXECUTABLE] [-o OUT_DIR]
-#                          [-p PARTS] [-m MINUTES] [-s SECONDS] [-n PUTTS]
+#                          [-p PARTS] [-m MINUTES] [-s SECONDS] [-n COUNT]
 #
 # PARTS (comma-separated, default all, in this order; each with a game and
-# a sound server of its own):
+# a sound server of its own). "Loaded" means stress-ng with twice as many CPU
+# hogs as the machine has cores; the plain client is pacat with a 200 ms
+# buffer looping the hub's track (Music/mOpen.mp3 decoded with ffmpeg, its
+# near-silent ends taken off as the game does):
 #   play     a scripted round (about five minutes) on a course of its own, one
 #            hole for each kind of effect, finding the ball on the screen and
 #            aiming each putt; per effect, its delay from its event and the
@@ -20,7 +23,7 @@
 #            (default 20) in five states: hub and hole at rest, each with
 #            Sounds on and off (music off), and the defaults (Sounds and
 #            music on) at the hub; the sink's state and the load average.
-#   first    PUTTS putts (default 24) of the scripted round, each after 5 s of
+#   first    COUNT putts (default 24) of the scripted round, each after 5 s of
 #            silence: the delay of the first effect after the silence (min,
 #            median, max) beside the other effects' of the same play.
 #   restart  the sound server stopped during a round and started again on the
@@ -30,6 +33,31 @@
 #   seam     the hub's music (Music/mOpen.mp3 beside the game, decoded with
 #            ffmpeg) recorded for three loops: the silence at each
 #            loop seam against the file's own.
+#   load     the hub's music (Sounds off) into one null sink and the plain
+#            client into another of the same server, both recorded, on a
+#            loaded machine for SECONDS (default 60): the % of the time each
+#            is silent (runs of |sample| < 1e-4, about -80 dBFS, lasting 5 ms
+#            or longer), how many such gaps and the longest; the game's late
+#            top-ups of its stream ("# feed gap" lines of its sound log).
+#   cost     CPU and wake-ups as in idle over SECONDS (default 20): the sound
+#            server with no stream; the game at the hub, Sounds and music on,
+#            and its server; the plain client and its server.
+#   memory   the game's VmRSS (and VmHWM) at the hub with music off and on,
+#            on a hole with Sounds and music on and with both off; then the
+#            music switched off and on 50 times at the hub (Game > Background
+#            Music; each switch on starts the track anew, each checked in the
+#            recording): VmRSS after each change, the growth from 1 to 50.
+#   freeze   the sound server stopped (SIGSTOP) before the game starts and
+#            on a hole, Music on (at 25 of 100, so that the effects stand
+#            out from it): whether the window answers (the Game menu,
+#            clicked about once a second for 10 s, shows within 0.5 s), the
+#            time from Ctrl+Q to the game's end with the server stopped, and
+#            after it goes on (SIGCONT) whether the music and effects are heard.
+#   cycles   COUNT short putts (default 1000, some 1.3 s each) on an open
+#            hole on a loaded machine, each once the ball stands still, so
+#            that the stream rests between them: each effect logged and
+#            whether it was heard, those after 0.55 s of silence apart
+#            (1,000 take some 21 minutes).
 # OUT_DIR/PART keeps each part's recordings, logs and report (default: a
 # temporary folder, removed at the end); bench/sound_bench.py --analyse
 # OUT_DIR/play reads a kept play again. Run it on an otherwise idle machine:
@@ -42,9 +70,9 @@ display=94
 game=$here/../build/bin/QuillmereRiraVira
 minutes=0
 out=
-parts=play,idle,first,restart,seam
-seconds=20
-putts=24
+parts=play,idle,first,restart,seam,load,cost,memory,freeze,cycles
+seconds=
+count=
 while getopts "d:g:m:o:p:s:n:" opt; do
   case $opt in
     d) display=$OPTARG ;;
@@ -53,8 +81,8 @@ while getopts "d:g:m:o:p:s:n:" opt; do
     o) out=$OPTARG ;;
     p) parts=$OPTARG ;;
     s) seconds=$OPTARG ;;
-    n) putts=$OPTARG ;;
-    *) sed -n '2,38p' "$0" >&2; exit 2 ;;
+    n) count=$OPTARG ;;
+    *) sed -n '2,66p' "$0" >&2; exit 2 ;;
   esac
 done
 game=$(readlink -f "$game")
@@ -65,6 +93,7 @@ command -v pulseaudio >/dev/null || need+=(pulseaudio)
 command -v parec >/dev/null || need+=(pulseaudio-utils)
 command -v xdotool >/dev/null || need+=(xdotool)
 command -v ffmpeg >/dev/null || need+=(ffmpeg)
+command -v stress-ng >/dev/null || need+=(stress-ng)
 /usr/bin/python3 -c "import numpy" 2>/dev/null || need+=(python3-numpy)
 if [ ${#need[@]} -gt 0 ]; then
   [ "$(id -u)" = 0 ] || { echo "missing: ${need[*]} (run as root to install them)" >&2; exit 1; }
@@ -72,4 +101,5 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 exec /usr/bin/python3 "$here/sound_bench.py" --parts "$parts" --display "$display" --game "$game" \
-  --minutes "$minutes" --seconds "$seconds" --putts "$putts" ${out:+--out "$out"}
+  --minutes "$minutes" ${seconds:+--seconds "$seconds"} \
+  ${count:+--putts "$count" --cycles "$count"} ${out:+--out "$out"}

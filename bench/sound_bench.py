@@ -15,6 +15,17 @@ report:
            --late seconds after the game's, to the first effect heard, with
            a short putt every two seconds or so
   seam     the silence at each loop seam of the hub's music
+  load     the hub's music and a plain client (pacat, 200 ms buffer) playing
+           the same track into two sinks of one server on a machine kept
+           busy by stress-ng: the silences in each recording
+  cost     CPU and wake-ups of the game at the hub with music, of the plain
+           client, and of the sound server with each and with none
+  memory   the game's resident memory with music and effects on and off, at
+           the hub and on a hole, and over --changes switches of the music
+  freeze   the sound server stopped (SIGSTOP) before the game starts and on a
+           hole: the window's answers, Ctrl+Q, the sound once it goes on
+  cycles   --cycles short putts on a loaded machine, the stream resting
+           between them: every effect heard?
 
 With --analyse DIR it reads a kept run of play (or first) again."""
 import argparse
@@ -81,7 +92,7 @@ def idle(run, a, resources):
         load = load_average(1)
         pids = (run.game.pid, run.server.pid)
         before, start = [usage(p) for p in pids], time.monotonic()
-        time.sleep(a.seconds)
+        time.sleep(a.seconds or 20)
         after, seconds = [usage(p) for p in pids], time.monotonic() - start
         game, server = (rates(b, e, seconds) for b, e in zip(before, after))
         sink = run.sh('pactl', 'list', 'short', 'sinks').split()[-1:] or ['-']
@@ -320,7 +331,561 @@ def seam_report(run_dir, path):
     return '\n'.join(lines)
 
 
-PARTS = {'play': play, 'idle': idle, 'first': first, 'restart': restart, 'seam': seam}
+# --- the music and the stream under load, its cost, memory, a frozen server, rest cycles ---
+NEAR_ZERO = 1e-4       # |sample| below this (about -80 dBFS, three steps of 16 bits) is silence ...
+GAP_S = SEAM_SILENCE_S  # ... when it lasts this long: a gap in the music (its own quiet runs are < 1 ms)
+TRIM = 0.002           # the near-silence (below -54 dB) the game takes off a track's ends
+PLAIN_LATENCY_MS = 200  # the plain client's buffer
+HOLD_UP_S = 0.050      # the recorder's blocks this far apart: it was held up
+
+
+def music_file(run):
+    return os.path.join(os.path.dirname(run.args.game), 'Music', 'mOpen.mp3')
+
+
+def trimmed_track(path):
+    """The track decoded by ffmpeg (stereo 16 bits at RATE) without the
+    near-silence at its ends, as the game loops it."""
+    raw = subprocess.run(['ffmpeg', '-v', 'error', '-i', path, '-f', 's16le', '-ac', '2', '-ar', str(RATE), '-'],
+                         capture_output=True, check=True).stdout
+    pcm = np.frombuffer(raw, '<i2').reshape(-1, 2)
+    loud = np.flatnonzero(np.abs(pcm.astype(np.int32)).max(axis=1) >= TRIM * 32768)
+    return pcm[loud[0]:loud[-1] + 1]
+
+
+def plain_client(run, pcm, sink, seconds):
+    """pacat with a PLAIN_LATENCY_MS buffer playing pcm again and again for
+    seconds into sink, fed from a file (so that nothing of the bench's own
+    has to keep up with it)."""
+    path = os.path.join(run.home, f'plain-{sink}.raw')
+    np.tile(pcm, (int(seconds * RATE / len(pcm)) + 2, 1)).astype('<i2').tofile(path)
+    with open(path, 'rb') as f:
+        return run.start(['pacat', '--playback', f'--device={sink}', '--format=s16le', f'--rate={RATE}',
+                          '--channels=2', f'--latency-msec={PLAIN_LATENCY_MS}', '--raw', '--client-name=plain'],
+                         stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def stress(run, seconds):
+    """stress-ng with twice as many CPU hogs as the machine has cores, for
+    seconds at most; (the process, how many hogs)."""
+    hogs = 2 * (os.cpu_count() or 1)
+    return run.start(['stress-ng', '--cpu', str(hogs), '--timeout', f'{int(seconds) + 1}s', '--quiet'],
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL), hogs
+
+
+def end(proc):
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def wait_heard(run, timeout=15):
+    """Waits until the recorder hears a sound; whether it did."""
+    end_at = time.monotonic() + timeout
+    while run.loud_at is None and time.monotonic() < end_at:
+        time.sleep(0.1)
+    return run.loud_at is not None
+
+
+def gaps_between(run_dir, stem, t0, t1):
+    """The silences (runs of |sample| < NEAR_ZERO lasting GAP_S or longer) in
+    the recording STEM from monotonic t0 to t1: (% of the time silent, their
+    number, the longest in ms, seconds recorded, the recorder's hold-ups)."""
+    rec, arrivals, _, sample_at = recording(run_dir, stem)
+    lo, hi = max(0, sample_at(t0)), min(len(rec), sample_at(t1))
+    found = silences(rec[lo:hi], NEAR_ZERO)
+    quiet = sum(length for _, length in found)
+    inside = arrivals[(arrivals >= t0) & (arrivals <= t1)]
+    held = int(np.sum(np.diff(inside) > HOLD_UP_S)) if len(inside) > 1 else 0
+    return (100 * quiet / max(hi - lo, 1), len(found), max((l for _, l in found), default=0) * 1000 / RATE,
+            (hi - lo) / RATE, held, [(at / RATE, length * 1000 / RATE) for at, length in found])
+
+
+def feed_gaps_between(run, t0, t1):
+    _, gaps = read_sound_log(run.env['VIRA_SOUND_LOG'])
+    mine = [g for t, g in gaps if t0 <= t <= t1]
+    return f'{len(mine)}' + (f', longest {max(mine) * 1000:.0f} ms' if mine else '')
+
+
+def load(run, a, resources):
+    """The hub's music (Sounds off) into one sink and the same track, looped
+    by a plain client with a PLAIN_LATENCY_MS buffer, into another sink of
+    the same server, both recorded, while stress-ng keeps every core busy
+    twice over for a.seconds (default 60): the silences in each recording."""
+    seconds = a.seconds or 60
+    track = trimmed_track(music_file(run))
+    run.start_desktop()
+    run.start_server(sinks=('bench', 'plain'))
+    run.prepare(sounds=False, music=True)
+    run.start_recorder('game', 'bench', latency_ms=20)
+    run.start_recorder('plain', 'plain', latency_ms=20, watch=False)
+    run.start_game()
+    if not wait_heard(run):
+        raise SystemExit('the hub\'s music was not heard')
+    plain_client(run, track, 'plain', seconds + 20)
+    time.sleep(2)
+    before = load_average(1)
+    hog, hogs = stress(run, seconds + 6)
+    time.sleep(3)
+    t0 = time.monotonic()
+    time.sleep(seconds)
+    t1 = time.monotonic()
+    after = load_average(1)
+    time.sleep(1)  # the end of the game's sound must not fall inside the recording's part read
+    end(hog)
+    gaps = feed_gaps_between(run, t0, t1)
+    alive = run.game.poll() is None
+    run.quit_game()
+    run.stop_all()
+    time.sleep(1)
+    head = (f'{"":<34}{"silent %":>9}{"gaps":>6}{"longest ms":>11}{"recorded s":>11}'
+            f'{"recorder held up > 50 ms":>26}')
+    lines = [f'stress-ng --cpu {hogs}, {seconds:g} s measured; load 1 min before/after {before} / {after}', head]
+    for name, stem in (('game (hub music, Sounds off)', 'game'),
+                       (f'plain client (pacat {PLAIN_LATENCY_MS} ms)', 'plain')):
+        pct, count, longest, recorded, held, found = gaps_between(run.dir, stem, t0, t1)
+        lines.append(f'{name:<34}{pct:>9.2f}{count:>6}{longest:>11.0f}{recorded:>11.1f}{held:>26}')
+        if found:
+            lines.append(' ' * 4 + 'at s (ms): ' + '  '.join(f'{at:.2f} ({ms:.0f})' for at, ms in found[:20]))
+    lines += [f'game stream topped up > 25 ms late ("# feed gap" lines in its log): {gaps}',
+              f'game still running at the end: {"yes" if alive else "NO"}',
+              f'(silent: runs of |sample| < {NEAR_ZERO:g} lasting {GAP_S * 1000:.0f} ms or longer in the sink\'s '
+              f'recording; the track itself has none, its ends trimmed below {TRIM:g} as the game does)']
+    return '\n'.join(lines)
+
+
+def measure(pids, seconds):
+    """% of a core and switches a second of each process over seconds."""
+    before, start = [usage(p) for p in pids], time.monotonic()
+    time.sleep(seconds)
+    after, took = [usage(p) for p in pids], time.monotonic() - start
+    return [rates(b, e, took) for b, e in zip(before, after)]
+
+
+def cost(run, a, resources):
+    """CPU (% of a core) and wake-ups (context switches a second, all
+    threads) over a.seconds (default 20) of the sound server with no stream,
+    of the game at the hub (Sounds and music on) and its server, and of a
+    plain client (pacat, PLAIN_LATENCY_MS buffer) looping the same track
+    and its server. Each player is heard before it is measured; the
+    recorder is gone by then."""
+    seconds = a.seconds or 20
+    track = trimmed_track(music_file(run))
+    run.start_desktop()
+    run.start_server()
+    head = (f'{"":<40}{"player %core":>13}{"player sw/s":>12}{"server %core":>13}{"server sw/s":>12}'
+            f'{"load 1 min before/after":>26}')
+    lines = [head]
+
+    def row(name, player):
+        if player:
+            run.loud_at = None
+            run.start_recorder(latency_ms=20)
+            heard = wait_heard(run)
+            end(run.recorder)
+            if not heard:
+                return lines.append(f'{name:<40}  not heard')
+        time.sleep(3)
+        load = load_average(1)
+        pids = [player.pid, run.server.pid] if player else [run.server.pid]
+        figures = measure(pids, seconds)
+        own = figures[0] if player else ('-', '-')
+        server = figures[-1]
+        cells = ''.join(f'{c:>{w}.2f}' if isinstance(c, float) and w == 13 else
+                        f'{c:>{w}.0f}' if isinstance(c, float) else f'{c:>{w}}'
+                        for c, w in zip((*own, *server), (13, 12, 13, 12)))
+        lines.append(f'{name:<40}{cells}{load + " / " + load_average(1):>26}')
+
+    row('sound server, no stream', None)
+    run.prepare(sounds=True, music=True)
+    run.start_game()
+    row('game, hub, Sounds and music on', run.game)
+    run.quit_game()
+    time.sleep(2)
+    plain = plain_client(run, track, 'bench', seconds + 30)
+    row(f'plain client (pacat {PLAIN_LATENCY_MS} ms), same track', plain)
+    end(plain)
+    return '\n'.join(lines + ['(player: the game, or the plain client; each from /proc/PID/task/*/sched: '
+                               'run time and switches, voluntary and not, of all threads)'])
+
+
+GAME_MENU = (20, 10)     # the menu bar's "Game", from a window's top left corner
+MUSIC_ITEM = (89, 141)   # its "Background Music" when open
+MENU_PATCH = (175, 100, 50, 45)  # x, y, width, height: a part of the open menu with no text in it
+
+
+def menu_shows(run, origin):
+    """Whether the Game menu's list shows: its patch is (mostly) the menu's light grey."""
+    x, y, w, h = MENU_PATCH
+    raw = subprocess.run(['import', '-window', 'root', '-crop', f'{w}x{h}+{origin[0] + x}+{origin[1] + y}',
+                          '-depth', '8', 'rgb:-'], env=run.env, capture_output=True).stdout
+    img = np.frombuffer(raw[:w * h * 3], np.uint8).reshape(-1, 3).astype(int)
+    grey = (img.min(axis=1) > 200) & (img.max(axis=1) - img.min(axis=1) < 12)
+    return len(img) > 0 and grey.mean() > 0.7
+
+
+def open_game_menu(run, origin, timeout=3.0):
+    """Clicks "Game" in the menu bar; seconds until its list showed, or None."""
+    start = time.monotonic()
+    run.sh('xdotool', 'mousemove', str(origin[0] + GAME_MENU[0]), str(origin[1] + GAME_MENU[1]), 'click', '1')
+    while time.monotonic() < start + timeout:
+        if menu_shows(run, origin):
+            return time.monotonic() - start
+        time.sleep(0.01)
+    return None
+
+
+def close_menu(run, origin, timeout=3.0):
+    end_at = time.monotonic() + timeout
+    while time.monotonic() < end_at:
+        run.sh('xdotool', 'key', 'Escape')
+        time.sleep(0.1)
+        if not menu_shows(run, origin):
+            return True
+    return False
+
+
+def toggle_music(run, win):
+    """"Background Music" in the Game menu; whether the menu opened."""
+    origin = run.origin(win)
+    if open_game_menu(run, origin) is None:
+        close_menu(run, origin)
+        return False
+    # The list takes no click at once: the pointer rests on the item first.
+    run.sh('xdotool', 'mousemove', str(origin[0] + MUSIC_ITEM[0]), str(origin[1] + MUSIC_ITEM[1]))
+    time.sleep(0.3)
+    run.sh('xdotool', 'click', '1')
+    return True
+
+
+def memory_kb(pid):
+    """(VmRSS, VmHWM) of a process in kB."""
+    with open(f'/proc/{pid}/status') as f:
+        fields = dict(line.split(':', 1) for line in f if ':' in line)
+    return int(fields['VmRSS'].split()[0]), int(fields['VmHWM'].split()[0])
+
+
+def memory(run, a, resources):
+    """The game's resident memory (VmRSS; and its peak, VmHWM) at the hub with
+    music off and on, on a hole (after two putts) with Sounds and music on and
+    with both off; and as the music is switched off and on again (Game >
+    Background Music) a.changes times at the hub: each switch on starts the
+    track anew. Each change is checked in the recording: silent while off,
+    heard once on."""
+    run.start_desktop()
+    run.start_server()
+    run.start_recorder(latency_ms=20)
+    mb = lambda kb: f'{kb / 1024:.1f}'
+    lines = [f'{"":<44}{"VmRSS MB":>10}{"VmHWM MB":>10}']
+    for name, sounds, music, on_hole in (('hub, music off', True, False, False),
+                                         ('hub, music on', True, True, False),
+                                         ('round, on a hole, Sounds and music on', True, True, True),
+                                         ('round, on a hole, Sounds and music off', False, False, True)):
+        run.prepare(sounds, music, bench_course=on_hole)
+        run.loud_at = None
+        if on_hole:
+            window = bench_round(run)
+            for k in range(2):
+                tap(run, window, k)
+        else:
+            run.start_game()
+        if music and not wait_heard(run):
+            lines.append(f'{name:<44}  music not heard')
+        time.sleep(5)
+        rss, hwm = memory_kb(run.game.pid)
+        lines.append(f'{name:<44}{mb(rss):>10}{mb(hwm):>10}')
+        run.quit_game()
+
+    run.prepare(True, True)
+    run.loud_at = None
+    hub = run.start_game()
+    wait_heard(run)
+    time.sleep(2)
+    changes, at = [], []  # (off, on) times; (change, VmRSS, VmHWM)
+    for k in range(1, a.changes + 1):
+        off = time.monotonic()
+        if not toggle_music(run, hub):
+            lines.append(f'the menu did not open at change {k}')
+            break
+        time.sleep(1.5)
+        on = time.monotonic()
+        toggle_music(run, hub)
+        time.sleep(2.5)
+        changes.append((off, on))
+        at.append((k, *memory_kb(run.game.pid)))
+    run.quit_game()
+    run.stop_all()
+    run.reader.join(10)
+    with open(os.path.join(run.dir, 'changes.tsv'), 'w') as f:
+        f.writelines(f'{off:.3f}\t{on:.3f}\t{rss}\t{hwm}\n' for (off, on), (_, rss, hwm) in zip(changes, at))
+    rec, _, _, sample_at = recording(run.dir)
+    confirmed = 0
+    for off, on in changes:
+        quiet = rec[sample_at(off + 0.8):sample_at(on)]
+        heard = rec[sample_at(on + 1.0):sample_at(on + 2.4)]
+        confirmed += len(quiet) > 0 and np.max(np.abs(quiet)) < LOUD and len(heard) > 0 and np.max(np.abs(heard)) > LOUD
+    lines.append(f'music switched off and on at the hub {len(changes)} times '
+                 f'(silent while off and heard once on: {confirmed} of them):')
+    lines.append('  ' + '  '.join(f'{k}: {mb(r)}' for k, r, _ in at if k == 1 or k % 10 == 0 or k == len(at)))
+    if len(at) > 1:
+        lines.append(f'  VmRSS growth from change 1 to {at[-1][0]}: {(at[-1][1] - at[0][1]) / 1024:+.1f} MB '
+                     f'(VmHWM {mb(at[-1][2])} MB)')
+    return '\n'.join(lines)
+
+
+ANSWER_S = 0.5  # the window should show a change asked for this soon
+QUIT_WAIT_S = 10
+FREEZE_MUSIC_VOLUME = 25  # of 100 (the game's default is 70)
+
+
+def probes(run, win, seconds, between=None):
+    """Opens the Game menu (and closes it again) about once a second for
+    seconds, between(k) after each; the seconds each took to show, None for
+    one that did not show within 3 s."""
+    origin = run.origin(win)
+    took, k = [], 0
+    end_at = time.monotonic() + seconds
+    while time.monotonic() < end_at:
+        took.append(open_game_menu(run, origin))
+        if took[-1] is None and not os.path.exists(os.path.join(run.dir, 'not-shown.png')):
+            run.sh('import', '-window', 'root', os.path.join(run.dir, 'not-shown.png'))
+        close_menu(run, origin)
+        if between:
+            between(k)
+        k += 1
+        time.sleep(0.5)
+    return took
+
+
+def answers(took):
+    shown = [t for t in took if t is not None]
+    slow = sum(1 for t in took if t is None or t > ANSWER_S)
+    figures = (f'{min(shown) * 1000:.0f} / {np.median(shown) * 1000:.0f} / {max(shown) * 1000:.0f}'
+               if shown else '-')
+    return f'{len(took)} probes, shown in ms min / median / max {figures}, over {ANSWER_S:g} s or not shown: {slow}'
+
+
+def quit_time(run, win):
+    """Ctrl+Q to the window; seconds until the game's process ended (None:
+    not within QUIT_WAIT_S, then it is killed)."""
+    origin = run.origin(win)
+    close_menu(run, origin, timeout=0.5)
+    run.sh('xdotool', 'mousemove', str(origin[0] + 130), str(origin[1] + 200))
+    run.sh('xdotool', 'windowfocus', win)
+    start = time.monotonic()
+    run.sh('xdotool', 'key', 'ctrl+q')
+    while time.monotonic() < start + QUIT_WAIT_S:
+        if run.game.poll() is not None:
+            return time.monotonic() - start
+        time.sleep(0.005)
+    end(run.game)
+    return None
+
+
+def freeze_case(run, a, resources, name, at_start, resume):
+    """One game with Music on and a sound server stopped (SIGSTOP) before
+    the game starts (at_start) or on a hole; with resume, the server goes on
+    (SIGCONT) after a while, effects are asked for and looked for, and it is
+    stopped again before the quit. Report lines."""
+    lines = [f'{name}:']
+    run.start_server()
+    # The music quieter than by default: an effect over it then neither
+    # clips nor is lost in it when it is looked for in the recording.
+    run.prepare(True, True, bench_course=True, music_volume=FREEZE_MUSIC_VOLUME)
+    server = run.server.pid
+    if at_start:
+        os.kill(server, signal.SIGSTOP)
+        started = time.monotonic()
+        game_log = open(os.path.join(run.dir, 'game.log'), 'a')
+        run.game = run.start([run.args.game], cwd=os.path.dirname(run.args.game), stdout=game_log,
+                             stderr=subprocess.STDOUT)
+        win = run.window('The Quillmere', wait=30)
+        lines.append(f'  hub window shown after {time.monotonic() - started:.1f} s' if win
+                     else '  no hub window in 30 s')
+        if not win:
+            os.kill(server, signal.SIGCONT)
+            end(run.game)
+            return lines
+        time.sleep(1)
+        lines.append('  frozen, at the hub: ' + answers(probes(run, win, a.frozen)))
+    else:
+        win = bench_round(run)
+        for k in range(2):
+            tap(run, win, k)
+        os.kill(server, signal.SIGSTOP)
+        lines.append('  frozen, on a hole, putting: ' + answers(probes(run, win, a.frozen, lambda k: tap(run, win, k))))
+    if resume:
+        os.kill(server, signal.SIGCONT)
+        # The null sink first makes up for the time it stood still, all at
+        # once; a recording that took that in would misdate what follows.
+        time.sleep(1.5)
+        resumed = time.monotonic()
+        folder = os.path.join(run.dir, 'resumed')
+        os.makedirs(folder, exist_ok=True)
+        run.loud_at = None
+        run.start_recorder('resumed/record', latency_ms=20)
+        time.sleep(3)
+        music = run.loud_at is not None
+        if at_start:
+            win = run.new_round(win, bench_course=True)
+            if not win:
+                raise SystemExit('no round window')
+        for k in range(3):
+            tap(run, win, k)
+        time.sleep(2)
+        end(run.recorder)
+        run.reader.join(10)
+        events, _ = read_sound_log(run.env['VIRA_SOUND_LOG'])
+        with open(run.env['VIRA_SOUND_LOG']) as f, open(os.path.join(folder, 'sound.log'), 'w') as out:
+            out.writelines(line for line in f if not line.startswith('#') and float(line.split('\t')[0]) > resumed)
+        rows = analyse(folder, resources)[1]
+        heard = sum(1 for r in rows if r[2] is not None)
+        lines.append(f'  going on: music heard 1.5 to 4.5 s after: {"yes" if music else "NO"}; effects asked for '
+                     f'after that {len(rows)}, heard {heard}')
+        os.kill(server, signal.SIGSTOP)
+        time.sleep(1)
+        lines.append('  frozen again: ' + answers(probes(run, win, 3)))
+    took = quit_time(run, win)
+    lines.append('  Ctrl+Q to the process ending, server frozen: '
+                 + (f'{took:.2f} s' if took is not None else f'not in {QUIT_WAIT_S} s (killed)'))
+    os.kill(server, signal.SIGCONT)
+    run.stop_server()
+    return lines
+
+
+def freeze(run, a, resources):
+    """The sound server frozen (SIGSTOP) before the game starts and on a
+    hole, Music on, each case with a game and server of its own: whether the
+    window answers (the Game menu opened by a click shows within ANSWER_S),
+    the time from Ctrl+Q to the game's end with the server frozen, and
+    after the server goes on (SIGCONT) whether the music and the effects are
+    heard."""
+    run.start_desktop()
+    lines = []
+    for name, at_start, resume in (('stopped before the game starts, quit at the hub', True, False),
+                                   ('stopped before the game starts, then going on', True, True),
+                                   ('stopped on a hole, then going on', False, True)):
+        case = Run(a, os.path.join(run.dir, name.split(',')[0].replace(' ', '-') + ('-resumed' if resume else '')))
+        try:
+            lines += freeze_case(case, a, resources, name, at_start, resume)
+        finally:
+            case.stop_all()
+            shutil.rmtree(case.home, ignore_errors=True)
+    return '\n'.join(lines)
+
+
+OPEN_HOLE = dict(name='open', par=4, tee=(60, 185), cup=(400, 193), aims=[])
+REST_S = 0.5          # the game's stream rests after this much silence
+STILL_S = 0.3         # the ball seen in one place this long stands still
+STEP_PX = 8           # each putt of cycles rolls the ball about this far, to and fro
+HOLE_OUT_AT = 90      # strokes on a hole before the ball is putted into the cup (the game stops a hole at 99)
+
+
+def hole_out(run, window):
+    """Putts at the cup of the open hole until the ball drops, then on to
+    the next hole; the ball's spot on the tee there (or None)."""
+    cups = run.cups_logged()
+    cup = (OPEN_HOLE['cup'][0] + 7, OPEN_HOLE['cup'][1] + 7)
+    for _ in range(10):
+        ball, top = run.ball_at_rest(window)
+        if ball is None or run.cups_logged() > cups:
+            break
+        run.putt_at(window, top, ball, cup, 40)
+        time.sleep(1.0)
+        run.ball_at_rest(window, holed=lambda: run.cups_logged() > cups)
+        run.close_messages()
+    time.sleep(2.0)
+    run.close_messages()
+    run.click(window, 250, 220)  # on to the next hole
+    time.sleep(2.5)
+    return run.ball_at_rest(window, wait=5)[0]
+
+
+def cycles(run, a, resources):
+    """a.cycles short putts on an open hole while stress-ng keeps every core
+    busy twice over, each a.period seconds after the one before (its Putt
+    sound, then silence long enough for the game's stream to rest): every
+    effect asked for and whether it was heard (sound_onsets.analyse)."""
+    run.start_desktop()
+    run.start_server()
+    run.prepare(sounds=True, music=False, bench_course=True, holes=[OPEN_HOLE])
+    run.start_recorder()
+    window = bench_round(run)
+    before = load_average(1)
+    hog, hogs = stress(run, a.cycles * a.period * 2 + 300)
+    time.sleep(3)
+    home, _ = run.ball_at_rest(window, wait=5)
+    if home is None:
+        raise SystemExit('no ball on the tee')
+    strokes = putts = misses = 0
+    last_release, drag = time.monotonic(), 0.25
+    started = time.monotonic()
+    while putts < a.cycles and misses < 20:
+        if strokes >= HOLE_OUT_AT:
+            home = hole_out(run, window)
+            strokes = 0
+            if home is None:
+                break
+            last_release = time.monotonic()
+        # The ball where it stands still (the looks over STILL_S agree; the
+        # game draws less often on a loaded machine): a putt is aimed from
+        # where the ball is seen, a press while it rolls would putt it on.
+        ball, since, give_up = None, None, time.monotonic() + 5
+        while time.monotonic() < give_up:
+            field, top = run.field_image(window)
+            seen, now = run.find_ball(field), time.monotonic()
+            if seen is None or seen != ball:
+                ball, since = seen, now
+            elif now - since >= STILL_S:
+                break
+            time.sleep(0.05)
+        else:
+            ball = None
+        if ball is None:
+            misses += 1
+            time.sleep(0.2)
+            continue
+        misses = 0
+        target = (ball[0] + STEP_PX if ball[0] <= home[0] else ball[0] - STEP_PX, home[1])
+        time.sleep(max(0.0, last_release + a.period - drag - time.monotonic()))
+        begun = time.monotonic()
+        run.putt_at(window, top, ball, target, 0)
+        last_release = time.monotonic()
+        drag = last_release - begun
+        strokes += 1
+        putts += 1
+    took = time.monotonic() - started
+    after = load_average(1)
+    time.sleep(3)
+    end(hog)
+    run.quit_game()
+    run.stop_all()
+    run.reader.join(10)
+    report, rows = analyse(run.dir, resources)
+    # A play after a rest: every play before it had ended (its event and
+    # its file's length) REST_S + 0.05 s before it was asked for.
+    rested, last_end = [], -np.inf
+    for name, t, delay, onset, seconds, *_ in sorted(rows, key=lambda r: r[1]):
+        if t - last_end >= REST_S + 0.05 and onset != 'merged':
+            rested.append(delay)
+        last_end = max(last_end, t + (delay or 0) + seconds)
+    heard = [d * 1000 for d in rested if d is not None]
+    figures = f'{min(heard):.0f} / {np.median(heard):.0f} / {max(heard):.0f}' if heard else '-'
+    return '\n'.join([
+        report, '',
+        f'stress-ng --cpu {hogs}; {putts} putts in {took:.0f} s (one each {took / max(putts, 1):.2f} s); '
+        f'load 1 min before/after {before} / {after}',
+        f'effects after {REST_S + 0.05:g} s or more of silence: {len(rested)}, heard {len(heard)}, '
+        f'not heard {len(rested) - len(heard)}, later than 50 ms {sum(d > 50 for d in heard)}; '
+        f'delay ms min / median / max {figures}'])
+
+
+PARTS = {'play': play, 'idle': idle, 'first': first, 'restart': restart, 'seam': seam, 'load': load,
+         'cost': cost, 'memory': memory, 'freeze': freeze, 'cycles': cycles}
 
 
 def main():
@@ -331,12 +896,16 @@ def main():
     p.add_argument('--game', default=os.path.join(here, '..', 'build', 'bin', 'QuillmereRiraVira'))
     p.add_argument('--minutes', type=float, default=0)
     p.add_argument('--out')
-    p.add_argument('--seconds', type=float, default=20, help='each idle row')
+    p.add_argument('--seconds', type=float, help='each idle and cost row (default 20), load (default 60)')
     p.add_argument('--putts', type=int, default=24)
     p.add_argument('--quiet', type=float, default=5)
     p.add_argument('--late', type=float, default=10)
     p.add_argument('--timeout', type=float, default=30)
     p.add_argument('--loops', type=int, default=2)
+    p.add_argument('--changes', type=int, default=50, help='music changes of memory')
+    p.add_argument('--frozen', type=float, default=10, help='seconds of freeze with the server stopped')
+    p.add_argument('--cycles', type=int, default=1000, help='rest cycles of cycles')
+    p.add_argument('--period', type=float, default=0.75, help='seconds from one putt of cycles to the next')
     p.add_argument('--analyse', metavar='DIR')
     p.add_argument('--resources')
     a = p.parse_args()

@@ -428,13 +428,15 @@ BENCH_HOLES = [
 ]
 
 
-def bench_course_xml():
+def bench_course_xml(bench_holes=None):
+    """The sound bench's course: 18 holes of BENCH_HOLES (or of bench_holes) in turn."""
+    bench_holes = bench_holes or BENCH_HOLES
     def objects(outer, inner, items):
         return f'<{outer}>' + ''.join(f'<{inner}><Shape>{shape}</Shape><Position>{x},{y}</Position></{inner}>'
                                       for shape, (x, y) in items) + f'</{outer}>'
     holes = []
     for k in range(18):
-        h = BENCH_HOLES[k % len(BENCH_HOLES)]
+        h = bench_holes[k % len(bench_holes)]
         walls = h.get('walls') or [(RING[i], RING[(i + 1) % 4]) for i in range(4)]
         boards = ''.join(f'<Board><Start>{a[0]},{a[1]}</Start><End>{b[0]},{b[1]}</End></Board>' for a, b in walls)
         holes.append(f'<Hole><Par>{h["par"]}</Par><HoleXY>{h["cup"][0]},{h["cup"][1]}</HoleXY>'
@@ -648,15 +650,17 @@ class Run:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1)
 
-    def start_server(self, suspend_on_idle=False):
+    def start_server(self, suspend_on_idle=False, sinks=('bench',)):
         """Starts the sound server (again) on the same socket, with a null
-        sink (suspended after a second without a stream that plays, with
-        suspend_on_idle; a recording of its monitor does not wake it up);
-        returns the monotonic time from which it answers."""
+        sink for each of sinks, the first the default (suspended after a
+        second without a stream that plays, with suspend_on_idle; a recording
+        of its monitor does not wake it up); returns the monotonic time from
+        which it answers."""
         self.servers += 1
         self.server = self.start(['pulseaudio', '-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
                                   '--disable-shm=no', '-L', 'module-native-protocol-unix',
-                                  '-L', f'module-null-sink sink_name=bench rate={RATE} channels=2',
+                                  *(arg for sink in sinks
+                                    for arg in ('-L', f'module-null-sink sink_name={sink} rate={RATE} channels=2')),
                                   *(['-L', 'module-suspend-on-idle timeout=1'] if suspend_on_idle else []),
                                   '--log-target=file:' + os.path.join(self.dir, f'pulse-{self.servers}.log')],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -667,7 +671,7 @@ class Run:
                 break
             time.sleep(0.1)
         ready = time.monotonic()
-        self.sh('pactl', 'set-default-sink', 'bench')
+        self.sh('pactl', 'set-default-sink', sinks[0])
         return ready
 
     def stop_server(self):
@@ -678,14 +682,15 @@ class Run:
             self.reader.join(10)
         return time.monotonic()
 
-    def prepare(self, sounds=True, music=False, bench_course=False, log='sound.log'):
+    def prepare(self, sounds=True, music=False, bench_course=False, log='sound.log', holes=None, music_volume=None):
         """The game's preferences (effects at full volume, the music's at its
-        default) and an empty sound log; with bench_course, the sound bench's
-        course first in the list."""
+        default or music_volume) and an empty sound log; with bench_course,
+        the sound bench's course (of holes, default BENCH_HOLES) first in the list."""
         prefs = os.path.join(self.home, '.local', 'share', 'QuillmereDeze')
         os.makedirs(prefs, exist_ok=True)
         with open(os.path.join(prefs, 'Vira.ini'), 'w') as f:
-            f.write(f'[Options]\nUseSounds={int(sounds)}\nUseMusic={int(music)}\nSoundVolume=100\nUse3DCube=0\n')
+            f.write(f'[Options]\nUseSounds={int(sounds)}\nUseMusic={int(music)}\nSoundVolume=100\nUse3DCube=0\n'
+                    + (f'BackgroundVolume={music_volume}\n' if music_volume is not None else ''))
         log = os.path.join(self.dir, log)
         open(log, 'w').close()
         self.env['VIRA_SOUND_LOG'] = log
@@ -693,17 +698,17 @@ class Run:
             courses = os.path.join(self.home, 'Documents', 'Quillmere Rira-Vira', 'Courses')
             os.makedirs(courses, exist_ok=True)
             with open(os.path.join(courses, 'Sound Bench.vmg'), 'w') as f:
-                f.write(bench_course_xml())
+                f.write(bench_course_xml(holes))
 
-    def start_recorder(self, stem='record'):
+    def start_recorder(self, stem='record', sink='bench', latency_ms=5, watch=True):
         """Records the sink's monitor to STEM.raw and STEM.times until the
         server goes; returns once the first block came (parec may take a
-        second or two)."""
+        second or two). With watch, loud_at tells when it first heard a sound."""
         self.recording = False
-        self.recorder = self.start(['parec', '--device=bench.monitor', '--format=s16le', f'--rate={RATE}',
-                                    '--channels=1', '--latency-msec=5', '--raw'], stdout=subprocess.PIPE,
+        self.recorder = self.start(['parec', f'--device={sink}.monitor', '--format=s16le', f'--rate={RATE}',
+                                    '--channels=1', f'--latency-msec={latency_ms}', '--raw'], stdout=subprocess.PIPE,
                                    stderr=open(os.path.join(self.dir, 'parec.log'), 'a'))
-        self.reader = threading.Thread(target=self.record, args=(stem,), daemon=True)
+        self.reader = threading.Thread(target=self.record, args=(stem, self.recorder, watch), daemon=True)
         self.reader.start()
         end = time.monotonic() + 10
         while not self.recording and time.monotonic() < end:
@@ -779,11 +784,11 @@ class Run:
             self.sh('xdotool', 'windowactivate', '--sync', box, 'key', 'Return')
             time.sleep(0.5)
 
-    def record(self, stem):
+    def record(self, stem, recorder, watch):
         """Copies the recording to STEM.raw and the arrival time of every
         block (samples so far, monotonic seconds) to STEM.times."""
         total = 0
-        fd = self.recorder.stdout.fileno()
+        fd = recorder.stdout.fileno()
         with open(os.path.join(self.dir, stem + '.raw'), 'wb') as out, \
                 open(os.path.join(self.dir, stem + '.times'), 'w') as times:
             while True:
@@ -794,7 +799,7 @@ class Run:
                 out.write(block)
                 total += len(block)
                 self.recording = True
-                if self.loud_at is None and \
+                if watch and self.loud_at is None and \
                         np.max(np.abs(np.frombuffer(block[:len(block) & ~1], '<i2')), initial=0) > LOUD * 32768:
                     self.loud_at = now
                 times.write(f'{total // 2} {now:.6f}\n')
