@@ -121,7 +121,7 @@ def first(run, a, resources):
     silence beside those of the other effects."""
     run.start_desktop()
     run.start_server()
-    run.prepare(bench_course=True)
+    run.prepare(bench_course=True, music=a.music_volume > 0, music_volume=a.music_volume or None)
     run.start_recorder()
     time.sleep(1)
     run.reference_clicks(3)
@@ -899,6 +899,7 @@ def main():
     p.add_argument('--seconds', type=float, help='each idle and cost row (default 20), load (default 60)')
     p.add_argument('--putts', type=int, default=24)
     p.add_argument('--quiet', type=float, default=5)
+    p.add_argument('--music-volume', type=int, default=0, help='first: with the music on at this volume under the effects')
     p.add_argument('--late', type=float, default=10)
     p.add_argument('--timeout', type=float, default=30)
     p.add_argument('--loops', type=int, default=2)

@@ -168,7 +168,7 @@ def read_sound_log(path):
             parts = line.rstrip('\n').split('\t')
             if len(parts) == 3 and parts[0] == '# feed gap':
                 feed_gaps.append((float(parts[1]), float(parts[2]) / 1000))
-            elif len(parts) == 3:
+            elif len(parts) == 3 and not parts[0].startswith('#'):
                 events.append((float(parts[0]), int(parts[1]), parts[2]))
     return events, feed_gaps
 

@@ -65,13 +65,7 @@ public:
 
     void disconnect() override
     {
-        if (m_stream) {
-            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-            pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-            pa_stream_disconnect(m_stream);
-            pa_stream_unref(m_stream);
-            m_stream = nullptr;
-        }
+        closeStream();
         if (m_context) {
             pa_context_set_state_callback(m_context, nullptr, nullptr);
             pa_context_disconnect(m_context);
@@ -81,16 +75,18 @@ public:
         m_lastFeed = 0;
     }
 
+    // A paused stream is closed, the connection kept: even a stream that
+    // plays nothing would hold the server to its short latency, waking it
+    // and the device many times a second. The next sound opens a new one,
+    // so nothing stale is heard before it.
     void setPaused(bool paused) override
     {
-        if (!m_stream)
+        if (!m_context || pa_context_get_state(m_context) != PA_CONTEXT_READY)
             return;
-        // What a paused stream still holds is stale silence: dropped, so
-        // that the next sound is the next thing heard.
-        if (!paused)
-            done(pa_stream_flush(m_stream, nullptr, nullptr));
-        done(pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr));
-        m_lastFeed = 0;
+        if (paused)
+            closeStream();
+        else if (!m_stream)
+            openStream();
     }
 
     qint64 writableSize() override
@@ -123,10 +119,16 @@ public:
     }
 
 private:
-    static void done(pa_operation *operation)
+    void closeStream()
     {
-        if (operation)
-            pa_operation_unref(operation);
+        if (m_stream) {
+            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+            pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+            pa_stream_disconnect(m_stream);
+            pa_stream_unref(m_stream);
+            m_stream = nullptr;
+        }
+        m_lastFeed = 0;
     }
 
     void openStream()

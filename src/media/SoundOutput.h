@@ -41,8 +41,9 @@ public:
     virtual void connect() = 0;
     // Drops the stream and the connection; no answer follows.
     virtual void disconnect() = 0;
-    // Pauses the stream, or resumes it with whatever it still held dropped,
-    // so that the next block written is the next one heard.
+    // Pauses the stream, or resumes it with nothing stale left in it, so
+    // that the next block written is the next one heard (the game's server
+    // closes a paused stream and opens a new one).
     virtual void setPaused(bool paused) = 0;
     // What the server has asked for and not been given yet.
     virtual qint64 writableSize() = 0;
