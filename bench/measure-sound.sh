@@ -58,6 +58,8 @@
 #            that the stream rests between them: each effect logged and
 #            whether it was heard, those after 0.55 s of silence apart
 #            (1,000 take some 21 minutes).
+# The driver, bench/sound_bench.py, takes more: --hogs N (CPU hogs of load
+# and cycles), --music-volume V (first with the music on under the effects).
 # OUT_DIR/PART keeps each part's recordings, logs and report (default: a
 # temporary folder, removed at the end); bench/sound_bench.py --analyse
 # OUT_DIR/play reads a kept play again. Run it on an otherwise idle machine:
@@ -82,7 +84,7 @@ while getopts "d:g:m:o:p:s:n:" opt; do
     p) parts=$OPTARG ;;
     s) seconds=$OPTARG ;;
     n) count=$OPTARG ;;
-    *) sed -n '2,66p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,68p' "$0" >&2; exit 2 ;;
   esac
 done
 game=$(readlink -f "$game")

@@ -366,9 +366,9 @@ def plain_client(run, pcm, sink, seconds):
 
 
 def stress(run, seconds):
-    """stress-ng with twice as many CPU hogs as the machine has cores, for
-    seconds at most; (the process, how many hogs)."""
-    hogs = 2 * (os.cpu_count() or 1)
+    """stress-ng with twice as many CPU hogs as the machine has cores (or
+    --hogs), for seconds at most; (the process, how many hogs)."""
+    hogs = run.args.hogs or 2 * (os.cpu_count() or 1)
     return run.start(['stress-ng', '--cpu', str(hogs), '--timeout', f'{int(seconds) + 1}s', '--quiet'],
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL), hogs
 
@@ -899,6 +899,7 @@ def main():
     p.add_argument('--seconds', type=float, help='each idle and cost row (default 20), load (default 60)')
     p.add_argument('--putts', type=int, default=24)
     p.add_argument('--quiet', type=float, default=5)
+    p.add_argument('--hogs', type=int, default=0, help='CPU hogs of load and cycles (default twice the cores)')
     p.add_argument('--music-volume', type=int, default=0, help='first: with the music on at this volume under the effects')
     p.add_argument('--late', type=float, default=10)
     p.add_argument('--timeout', type=float, default=30)
