@@ -154,15 +154,12 @@ void EffectMixer::mix(char *out, qint64 len)
     const size_t count = size_t(len / 2);
     const std::lock_guard lock(m_mutex);
     m_sum.assign(count, 0);
-    auto add = [this](Voice &voice, size_t from, size_t n) {
-        const EffectPcm::Frames &pcm = *voice.pcm;
-        for (size_t i = 0; i < n; ++i)
-            m_sum[from + i] += std::int32_t(pcm[voice.position + i]) * voice.gain;
-        voice.position += n;
-    };
     for (auto it = m_voices.begin(); it != m_voices.end();) {
         Voice &voice = it.value();
-        add(voice, 0, std::min(count, voice.pcm->size() - voice.position));
+        const size_t n = std::min(count, voice.pcm->size() - voice.position);
+        for (size_t i = 0; i < n; ++i)
+            m_sum[i] += std::int32_t((*voice.pcm)[voice.position + i]) * voice.gain;
+        voice.position += n;
         if (voice.position >= voice.pcm->size())
             it = m_voices.erase(it);
         else
