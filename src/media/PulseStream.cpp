@@ -72,7 +72,6 @@ public:
             pa_context_unref(m_context);
             m_context = nullptr;
         }
-        m_lastFeed = 0;
     }
 
     // A paused stream is closed, the connection kept: even a stream that

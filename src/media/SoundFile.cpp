@@ -106,17 +106,14 @@ qint64 SoundFile::readStereo(float *out, qint64 count)
             out[i] = std::isnan(out[i]) ? 0.0f : std::clamp(out[i], -1.0f, 1.0f);
         return read;
     }
-    if (!m_scratch) {
-        m_scratchFrames = ScratchFrames;
-        m_scratch.reset(new float[size_t(m_scratchFrames * m_channels)]);
-    }
+    m_scratch.resize(size_t(ScratchFrames * m_channels));
     qint64 done = 0;
     while (done < count) {
-        const qint64 read = sf_readf_float(m_file, m_scratch.get(), std::min(count - done, m_scratchFrames));
+        const qint64 read = sf_readf_float(m_file, m_scratch.data(), std::min(count - done, ScratchFrames));
         if (read <= 0)
             break;
         for (qint64 i = 0; i < read; ++i) {
-            const float *frame = m_scratch.get() + i * m_channels;
+            const float *frame = m_scratch.data() + i * m_channels;
             for (int c = 0; c < 2; ++c) {
                 const float v = frame[std::min(c, m_channels - 1)];
                 out[(done + i) * 2 + c] = std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct sf_private_tag;
 
@@ -57,6 +58,5 @@ private:
     int m_rate = 0;
     int m_channels = 0;
     qint64 m_frames = 0;
-    std::unique_ptr<float[]> m_scratch; // one read's frames in the file's own channels
-    qint64 m_scratchFrames = 0;
+    std::vector<float> m_scratch; // one read's frames in the file's own channels
 };
