@@ -66,12 +66,13 @@ void cMusicThread::Event_Run()
         storeMusicSwitch(true);
         const QString file = trackFile(index);
         const bool found = !file.isEmpty() && QFileInfo(file).isFile() && QFileInfo(file).isReadable();
-        if (Module1::mMusic)
-            audio.stopMusic();
         if (found) {
+            // The new track replaces the old one in the stream at once.
             Module1::mMusic = std::make_shared<Sound>(file);
             Module1::mMusic->Volume = Module1::BackgroundVolume; // kept as stored
             audio.playMusic(file, AudioOutput::clampVolume(Module1::BackgroundVolume));
+        } else if (Module1::mMusic) {
+            audio.stopMusic();
         }
     } else {
         if (Module1::mMusic)

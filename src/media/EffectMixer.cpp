@@ -148,7 +148,7 @@ void EffectMixer::stopEffects()
     m_voices.clear();
 }
 
-void EffectMixer::mix(char *out, qint64 len)
+qint64 EffectMixer::mix(char *out, qint64 len)
 {
     len -= len % EffectPcm::BytesPerFrame;
     const size_t count = size_t(len / 2);
@@ -168,6 +168,7 @@ void EffectMixer::mix(char *out, qint64 len)
     auto *samples = reinterpret_cast<std::int16_t *>(out);
     for (size_t i = 0; i < count; ++i)
         samples[i] = std::int16_t(std::clamp(m_sum[i] / 256, -32768, 32767));
+    return len;
 }
 
 int EffectMixer::playingCount() const

@@ -56,8 +56,8 @@ public:
     void stopEffects();
 
     // Mixes the next frames of every playing sound into out (len bytes,
-    // whole frames): silence where nothing plays.
-    void mix(char *out, qint64 len) override;
+    // whole frames): silence where nothing plays. Returns len.
+    qint64 mix(char *out, qint64 len) override;
     int playingCount() const;
     // No effect plays.
     bool idle() const override;

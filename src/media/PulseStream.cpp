@@ -13,7 +13,8 @@
 class PulseStream::Server : public SoundServer
 {
 public:
-    Server(SoundSource &source, const Kind &kind) : m_output(source, *this), m_source(source), m_kind(kind)
+    Server(SoundSource &source, const Kind &kind)
+        : m_output(source, *this, kind.name, kind.bufferMs + SoundOutput::WatchdogMs), m_source(source), m_kind(kind)
     {
         m_loop = pa_threaded_mainloop_new();
         if (!m_loop)
@@ -74,18 +75,68 @@ public:
         }
     }
 
-    // A paused stream is closed, the connection kept: even a stream that
-    // plays nothing would hold the server to its short latency, waking it
-    // and the device many times a second. The next sound opens a new one,
-    // so nothing stale is heard before it.
-    void setPaused(bool paused) override
+    // A stream with nothing to play is closed, the connection kept: even a
+    // stream that plays nothing would hold the server to its short latency,
+    // waking it and the device many times a second. The next sound opens a
+    // new one, so nothing stale is heard before it.
+    void closeStream() override
     {
-        if (!m_context || pa_context_get_state(m_context) != PA_CONTEXT_READY)
+        if (m_stream) {
+            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+            pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+            pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
+            pa_stream_disconnect(m_stream);
+            pa_stream_unref(m_stream);
+            m_stream = nullptr;
+        }
+        m_lastFeed = 0;
+    }
+
+    void openStream() override
+    {
+        if (!m_context || pa_context_get_state(m_context) != PA_CONTEXT_READY || m_stream)
             return;
-        if (paused)
-            closeStream();
-        else if (!m_stream)
-            openStream();
+        const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(m_source.sampleRate()), 2};
+        const QByteArray name = "Quillmere Rira-Vira " + QByteArray(m_kind.name);
+        m_stream = pa_stream_new(m_context, name.constData(), &format, nullptr);
+        if (!m_stream) {
+            m_output.lost();
+            return;
+        }
+        pa_stream_set_state_callback(m_stream, &Server::streamChanged, this);
+        pa_stream_set_write_callback(m_stream, &Server::streamWritable, this);
+        pa_stream_set_underflow_callback(m_stream, &Server::streamUnderflow, this);
+        const auto bytes = [&format](int ms) {
+            return ms > 0 ? uint32_t(pa_usec_to_bytes(pa_usec_t(ms) * PA_USEC_PER_MSEC, &format)) : uint32_t(-1);
+        };
+        pa_buffer_attr buffer;
+        buffer.maxlength = uint32_t(-1);
+        buffer.tlength = bytes(m_kind.bufferMs);
+        buffer.prebuf = bytes(m_kind.startMs);
+        buffer.minreq = bytes(m_kind.requestMs);
+        buffer.fragsize = uint32_t(-1);
+        const auto flags = m_kind.lowLatency ? PA_STREAM_ADJUST_LATENCY : PA_STREAM_NOFLAGS;
+        pa_cvolume volume;
+        if (m_volume >= 0)
+            pa_cvolume_set(&volume, format.channels, linear(m_volume));
+        if (pa_stream_connect_playback(m_stream, nullptr, &buffer, flags, m_volume >= 0 ? &volume : nullptr, nullptr) < 0)
+            m_output.lost();
+    }
+
+    void flush() override
+    {
+        if (m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY)
+            done(pa_stream_flush(m_stream, nullptr, nullptr));
+    }
+
+    void setVolume(int volume) override
+    {
+        m_volume = volume;
+        if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY)
+            return; // a stream being opened is given it as it connects
+        pa_cvolume levels;
+        pa_cvolume_set(&levels, 2, linear(volume));
+        done(pa_context_set_sink_input_volume(m_context, pa_stream_get_index(m_stream), &levels, nullptr, nullptr));
     }
 
     qint64 writableSize() override
@@ -94,10 +145,9 @@ public:
         return bytes == size_t(-1) ? 0 : qint64(bytes);
     }
 
-    void write(const char *data, qint64 bytes) override
+    bool write(const char *data, qint64 bytes) override
     {
-        if (m_stream)
-            pa_stream_write(m_stream, data, size_t(bytes), nullptr, 0, PA_SEEK_RELATIVE);
+        return m_stream && pa_stream_write(m_stream, data, size_t(bytes), nullptr, 0, PA_SEEK_RELATIVE) == 0;
     }
 
     void startTimer(int ms) override
@@ -118,40 +168,12 @@ public:
     }
 
 private:
-    void closeStream()
+    static pa_volume_t linear(int volume) { return pa_sw_volume_from_linear(volume / 100.0); }
+    // An operation whose answer nobody waits for.
+    static void done(pa_operation *operation)
     {
-        if (m_stream) {
-            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-            pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-            pa_stream_disconnect(m_stream);
-            pa_stream_unref(m_stream);
-            m_stream = nullptr;
-        }
-        m_lastFeed = 0;
-    }
-
-    void openStream()
-    {
-        const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(m_source.sampleRate()), 2};
-        const QByteArray name = "Quillmere Rira-Vira " + QByteArray(m_kind.name);
-        m_stream = pa_stream_new(m_context, name.constData(), &format, nullptr);
-        if (!m_stream) {
-            m_output.lost();
-            return;
-        }
-        pa_stream_set_state_callback(m_stream, &Server::streamChanged, this);
-        pa_stream_set_write_callback(m_stream, &Server::streamWritable, this);
-        pa_buffer_attr buffer;
-        buffer.maxlength = uint32_t(-1);
-        buffer.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(m_kind.bufferMs) * PA_USEC_PER_MSEC, &format));
-        buffer.prebuf = uint32_t(-1);
-        buffer.minreq = m_kind.requestMs > 0
-                            ? uint32_t(pa_usec_to_bytes(pa_usec_t(m_kind.requestMs) * PA_USEC_PER_MSEC, &format))
-                            : uint32_t(-1);
-        buffer.fragsize = uint32_t(-1);
-        const auto flags = m_kind.lowLatency ? PA_STREAM_ADJUST_LATENCY : PA_STREAM_NOFLAGS;
-        if (pa_stream_connect_playback(m_stream, nullptr, &buffer, flags, nullptr, nullptr) < 0)
-            m_output.lost();
+        if (operation)
+            pa_operation_unref(operation);
     }
 
     static void contextChanged(pa_context *context, void *self)
@@ -200,6 +222,14 @@ private:
         server->m_output.writable(qint64(bytes));
     }
 
+    // The server ran out of sound: heard as a gap, unless nothing played.
+    static void streamUnderflow(pa_stream *, void *self)
+    {
+        auto *server = static_cast<Server *>(self);
+        if (SoundLog::instance().enabled() && !server->m_source.idle())
+            SoundLog::instance().note(QByteArray(server->m_kind.name) + ": underflow");
+    }
+
     static void timerFired(pa_mainloop_api *api, pa_time_event *event, const timeval *, void *self)
     {
         auto *server = static_cast<Server *>(self);
@@ -216,10 +246,11 @@ private:
     pa_stream *m_stream = nullptr;
     pa_time_event *m_timer = nullptr;
     qint64 m_lastFeed = 0; // CLOCK_MONOTONIC ns of the last top-up, while the log is on
+    int m_volume = -1;     // 0-100; -1: the server's choice
 };
 
-const PulseStream::Kind PulseStream::Effects{"effects", 40, 0, true, 25, "feed gap"};
-const PulseStream::Kind PulseStream::Music{"music", 400, 100, false, 250, "music feed gap"};
+const PulseStream::Kind PulseStream::Effects{"effects", 40, 0, 0, true, 25, "effects feed gap"};
+const PulseStream::Kind PulseStream::Music{"music", 2000, 200, 100, false, 2000, "music feed gap"};
 
 PulseStream::PulseStream(SoundSource &source, const Kind &kind) : m_server(std::make_unique<Server>(source, kind)) {}
 
@@ -233,4 +264,14 @@ void PulseStream::setWanted(bool wanted)
 void PulseStream::wake()
 {
     m_server->call([&] { m_server->m_output.wake(); });
+}
+
+void PulseStream::flush()
+{
+    m_server->call([&] { m_server->m_output.flush(); });
+}
+
+void PulseStream::setVolume(int volume)
+{
+    m_server->call([&] { m_server->m_output.setVolume(volume); });
 }

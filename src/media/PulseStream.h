@@ -1,9 +1,10 @@
 #pragma once
 // A sound stream on the sound server (PulseAudio's client library, which
 // PipeWire serves as well), driven by SoundOutput: a thread of its own
-// answers the server's requests for blocks from the source, pauses the
-// stream when the source is silent and connects again when the server comes
-// back. Callable from any thread; nothing here waits for the server.
+// answers the server's requests for blocks from the source, closes the
+// stream (keeping the connection) when the source is silent and connects
+// again when the server comes back. Callable from any thread; nothing here
+// waits for the server.
 #include <memory>
 
 class SoundSource;
@@ -16,22 +17,28 @@ public:
         const char *name;  // the stream's and its thread's name
         int bufferMs;      // what the server holds ahead of the source
         int requestMs;     // the least it asks for at a time (0: the server's choice)
+        int startMs;       // what it waits for before it plays (0: the whole buffer)
         bool lowLatency;   // the buffer is the whole way to the speaker
         int feedGapMs;     // a top-up later than this after the last is logged,
         const char *feedGapLine; // as this line
     };
     // The effects: a new sound is heard about 40 ms after its play.
     static const Kind Effects;
-    // The music: a deep buffer rides out a busy machine, topped up a few
-    // times a second.
+    // The music: a deep buffer rides out a machine too busy to feed it for
+    // more than a second, topped up a few times a second; it starts as soon
+    // as a little is there.
     static const Kind Music;
 
     PulseStream(SoundSource &source, const Kind &kind);
     ~PulseStream();
-    // Opens or closes the stream.
+    // Connects and opens the stream, or closes both.
     void setWanted(bool wanted);
-    // A sound was started: a resting stream resumes.
+    // A sound was started, or more of it is ready (SoundOutput::wake).
     void wake();
+    // What plays changed at once (SoundOutput::flush).
+    void flush();
+    // The stream's own volume, 0-100: heard at once.
+    void setVolume(int volume);
 
 private:
     class Server;

@@ -35,16 +35,22 @@ void SoundLog::effect(const QString &path, int volume)
         write(seconds(now()) + '\t' + QByteArray::number(volume) + '\t' + path.section(u'/', -1).toUtf8());
 }
 
+void SoundLog::music(const QString &path)
+{
+    if (m_file)
+        write("# music\t" + seconds(now()) + '\t' + path.section(u'/', -1).toUtf8());
+}
+
 void SoundLog::feedGap(const char *stream, qint64 at, qint64 gapNs)
 {
     if (m_file)
         write("# " + QByteArray(stream) + "\t" + seconds(at) + '\t' + QByteArray::number(gapNs / 1e6, 'f', 1));
 }
 
-void SoundLog::note(const char *text)
+void SoundLog::note(const QByteArray &text)
 {
     if (m_file)
-        write("# " + QByteArray(text) + '\t' + seconds(now()));
+        write("# " + text + '\t' + seconds(now()));
 }
 
 void SoundLog::write(const QByteArray &line)

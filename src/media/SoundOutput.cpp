@@ -23,12 +23,32 @@ void SoundOutput::setWanted(bool wanted)
 
 void SoundOutput::wake()
 {
-    if (m_state != State::Resting)
+    if (m_state == State::Closed) {
+        play();
+        m_server.openStream();
+    } else if (m_state != State::Playing) {
         return;
-    play();
-    m_server.setPaused(false);
-    // A request that came while the pause was on its way is still owed: the
+    }
+    // What the server asked for and was not given (while the stream was
+    // being closed, or before the sound was ready) is still owed: the
     // server will not ask for those bytes again.
+    feed(m_server.writableSize());
+}
+
+void SoundOutput::flush()
+{
+    if (m_state != State::Playing) {
+        if (!m_source.idle())
+            wake();
+        return;
+    }
+    if (m_source.idle() || m_source.sampleRate() != m_streamRate) {
+        close(); // nothing left to play, or a stream of another rate wanted
+        if (!m_source.idle())
+            wake();
+        return;
+    }
+    m_server.flush();
     feed(m_server.writableSize());
 }
 
@@ -56,7 +76,7 @@ void SoundOutput::lost()
 void SoundOutput::writable(qint64 bytes)
 {
     if (m_state == State::Playing)
-        feed(bytes); // a paused stream is not fed; what it asks for is owed until it wakes
+        feed(bytes); // a closed stream is not fed; what it asked for is owed until the next one opens
 }
 
 void SoundOutput::timeout()
@@ -66,7 +86,7 @@ void SoundOutput::timeout()
         connect();
         break;
     case State::Connecting:
-        SoundLog::instance().note("no answer from the sound server");
+        note("no answer from the sound server");
         lost();
         break;
     case State::Playing:
@@ -74,7 +94,7 @@ void SoundOutput::timeout()
             // Asked for nothing for a whole watchdog period: give it what it
             // may take, or open the stream anew.
             const qint64 owed = m_server.writableSize();
-            SoundLog::instance().note(owed > 0 ? "stream stalled: fed" : "stream stalled: reopened");
+            note(owed > 0 ? "stream stalled: fed" : "stream stalled: reopened");
             if (owed > 0) {
                 feed(owed);
             } else {
@@ -85,7 +105,7 @@ void SoundOutput::timeout()
         }
         m_fed = false;
         if (m_state == State::Playing)
-            m_server.startTimer(WatchdogMs);
+            m_server.startTimer(m_watchdogMs);
         break;
     default:
         break;
@@ -103,8 +123,16 @@ void SoundOutput::play()
 {
     m_silentFrames = 0;
     m_fed = false;
+    m_streamRate = m_source.sampleRate();
     m_state = State::Playing;
-    m_server.startTimer(WatchdogMs);
+    m_server.startTimer(m_watchdogMs);
+}
+
+void SoundOutput::close()
+{
+    m_state = State::Closed;
+    m_server.stopTimer();
+    m_server.closeStream();
 }
 
 void SoundOutput::feed(qint64 bytes)
@@ -114,13 +142,16 @@ void SoundOutput::feed(qint64 bytes)
         return;
     m_block.resize(size_t(bytes));
     const bool silent = m_source.idle();
-    m_source.mix(m_block.data(), bytes);
-    m_server.write(m_block.data(), bytes);
+    const qint64 given = m_source.mix(m_block.data(), bytes);
+    if (given <= 0 || !m_server.write(m_block.data(), given))
+        return; // nothing fed: owed until the sound is ready, or the watchdog looks
     m_fed = true;
-    m_silentFrames = silent && m_source.idle() ? m_silentFrames + bytes / BytesPerFrame : 0;
-    if (m_silentFrames >= qint64(RestMs) * m_source.sampleRate() / 1000) {
-        m_state = State::Resting;
-        m_server.stopTimer();
-        m_server.setPaused(true);
-    }
+    m_silentFrames = silent && m_source.idle() ? m_silentFrames + given / BytesPerFrame : 0;
+    if (m_silentFrames >= qint64(RestMs) * m_source.sampleRate() / 1000)
+        close();
+}
+
+void SoundOutput::note(const char *text)
+{
+    SoundLog::instance().note(QByteArray(m_name) + ": " + text);
 }

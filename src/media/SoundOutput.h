@@ -6,13 +6,14 @@
 // call into this class (the client library's lock), so nothing here takes a
 // lock of its own.
 //
-// The stream is open while it is wanted. Once its source has been silent
-// for RestMs the stream is paused: nothing is fed, no timer runs and the
-// server and the device may idle; the next sound resumes it, and what the
-// server asked for meanwhile is written at once. A stream that plays but has
-// been asked for nothing for WatchdogMs is fed what it may take, or opened
-// anew. When the server goes away (is not there yet, or does not answer
-// within ConnectMs) a new connection is tried every RetryMs.
+// The connection is kept while the stream is wanted. Once its source has
+// been silent for RestMs the stream is closed, the connection kept: nothing
+// is fed, no timer runs and the server and the device may idle; the next
+// sound opens a new stream, and what the server asked for meanwhile is
+// written at once. A stream that plays but has been asked for nothing for
+// its watchdog period is fed what it may take, or opened anew. When the server goes
+// away (is not there yet, or does not answer within ConnectMs) a new
+// connection is tried every RetryMs.
 #include <QtGlobal>
 
 #include <vector>
@@ -23,8 +24,11 @@ class SoundSource
 public:
     virtual ~SoundSource() = default;
     virtual int sampleRate() const = 0;
-    // The next `bytes` (whole frames) of sound, silence where nothing plays.
-    virtual void mix(char *out, qint64 bytes) = 0;
+    // Writes the next sound to `out`, at most `bytes` (whole frames), and
+    // returns how many bytes it wrote: silence where nothing plays. Less
+    // than asked only while the sound is not ready yet (a track still being
+    // read); the rest is owed until it is, see SoundOutput::topUp().
+    virtual qint64 mix(char *out, qint64 bytes) = 0;
     // Nothing plays: the stream may rest.
     virtual bool idle() const = 0;
     // The stream was closed or lost: what plays now must not play on later
@@ -41,13 +45,19 @@ public:
     virtual void connect() = 0;
     // Drops the stream and the connection; no answer follows.
     virtual void disconnect() = 0;
-    // Pauses the stream, or resumes it with nothing stale left in it, so
-    // that the next block written is the next one heard (the game's server
-    // closes a paused stream and opens a new one).
-    virtual void setPaused(bool paused) = 0;
+    // Closes the playback stream, the connection kept; opens a new one, in
+    // which the next block written is the next one heard.
+    virtual void closeStream() = 0;
+    virtual void openStream() = 0;
+    // Drops what the stream holds, so that the next block written is the
+    // next one heard.
+    virtual void flush() = 0;
+    // The stream's own volume, 0-100, for this stream and the next ones.
+    virtual void setVolume(int volume) = 0;
     // What the server has asked for and not been given yet.
     virtual qint64 writableSize() = 0;
-    virtual void write(const char *data, qint64 bytes) = 0;
+    // False when the server did not take the block.
+    virtual bool write(const char *data, qint64 bytes) = 0;
     // One shot: SoundOutput::timeout() after ms; a new start replaces it.
     virtual void startTimer(int ms) = 0;
     virtual void stopTimer() = 0;
@@ -65,16 +75,26 @@ public:
         Off,        // not wanted: no connection
         Connecting, // waiting for the server's answer
         Playing,    // the server asks for blocks and gets the source's sound
-        Resting,    // connected, the stream paused
+        Closed,     // connected, the stream closed while nothing plays
         Waiting,    // no server: trying again after RetryMs
     };
 
-    SoundOutput(SoundSource &source, SoundServer &server) : m_source(source), m_server(server) {}
+    // `name` starts the lines this stream writes to the sound log; a stream
+    // is stalled when asked for nothing for `watchdogMs` (a deep buffer
+    // lets the server wait longer between requests).
+    SoundOutput(SoundSource &source, SoundServer &server, const char *name = "sound", int watchdogMs = WatchdogMs)
+        : m_source(source), m_server(server), m_name(name), m_watchdogMs(watchdogMs) {}
 
-    // Opens the stream or closes it (and cuts off what played).
+    // Connects and opens the stream, or closes both (and cuts off what
+    // played).
     void setWanted(bool wanted);
-    // A sound was started: a resting stream resumes.
+    // A sound was started, or more of it is ready: a closed stream is opened
+    // anew, and what the server asked for is written.
     void wake();
+    // What plays changed at once (a new track, or none): what the stream
+    // holds is dropped; with nothing left to play the stream is closed.
+    void flush();
+    void setVolume(int volume) { m_server.setVolume(volume); }
     State state() const { return m_state; }
 
     // From the server.
@@ -87,9 +107,14 @@ private:
     void connect();
     void play();
     void feed(qint64 bytes);
+    void close();
+    void note(const char *text);
 
     SoundSource &m_source;
     SoundServer &m_server;
+    const char *m_name;
+    const int m_watchdogMs;
+    int m_streamRate = 0; // the rate the open stream was made for
     State m_state = State::Off;
     bool m_reconnecting = false; // the server went away (or was not there)
     bool m_fed = false;          // a block was written since the watchdog last looked

@@ -81,7 +81,7 @@ private slots:
         QVERIFY(stored("UseMusic").isEmpty());
         QCoreApplication::processEvents();
         QCOMPARE(audio->music, QStringList({track("mOpen.mp3"), track("Hole3.mp3")}));
-        QCOMPARE(audio->stops, 1); // the opening track was stopped for hole 3
+        QCOMPARE(audio->stops, 0); // hole 3's track replaces the opening one, with no stop between
         QCOMPARE(audio->musicPlaying, track("Hole3.mp3"));
         QCOMPARE(audio->musicVolume, 70);
         QCOMPARE(Module1::LastMusicIndex, 3);

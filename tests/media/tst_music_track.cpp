@@ -1,12 +1,15 @@
 // The game's own music tracks read as the game reads them, and looped as the
-// music's stream loops them: no silence at the seam.
+// music's stream loops them: no silence at the seam. The player reads ahead
+// on its own thread, so a track reaches the stream with nothing else running.
 #include "media/MusicTrack.h"
 #include "media/WaveKit.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -37,11 +40,48 @@ std::vector<qint16> readWhole(const QString &path)
     return pcm;
 }
 
-std::vector<qint16> play(MusicPlayer &player, qint64 frames)
+// The frames from the first heard one to the last, as the game must loop them.
+MusicTrack::Span heardSpan(const std::vector<qint16> &pcm)
+{
+    const auto heard = [&](size_t f) {
+        return std::abs(pcm[2 * f]) > MusicTrack::QuietLevel || std::abs(pcm[2 * f + 1]) > MusicTrack::QuietLevel;
+    };
+    MusicTrack::Span span{-1, 0};
+    for (size_t f = 0; f < pcm.size() / 2; ++f) {
+        if (heard(f)) {
+            if (span.first < 0)
+                span.first = qint64(f);
+            span.end = qint64(f) + 1;
+        }
+    }
+    return span;
+}
+
+// `frames` frames of the loop, read in the pieces a stream asks for.
+std::vector<qint16> readLoop(MusicTrack::Reader &reader, qint64 frames, qint64 piece = 4410)
 {
     std::vector<qint16> out(size_t(frames) * 2, 12345);
-    player.mix(reinterpret_cast<char *>(out.data()), qint64(out.size()) * 2);
+    for (qint64 done = 0; done < frames;) {
+        const qint64 n = reader.read(out.data() + done * 2, std::min(piece, frames - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
     return out;
+}
+
+std::vector<qint16> mix(MusicPlayer &player, qint64 frames)
+{
+    std::vector<qint16> out(size_t(frames) * 2, 12345);
+    const qint64 bytes = player.mix(reinterpret_cast<char *>(out.data()), qint64(out.size()) * 2);
+    out.resize(size_t(bytes / 2));
+    return out;
+}
+
+QString saveWave(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    return WaveKit::save(path, bytes) ? path : QString();
 }
 }
 
@@ -62,25 +102,23 @@ private slots:
     {
         QFETCH(QString, file);
         QString error;
-        MusicTrack::Track track = MusicTrack::open(file, &error);
-        QVERIFY2(track.file, qPrintable(error));
-        QCOMPARE(track.file->rate(), 44100);
+        std::unique_ptr<MusicTrack::Reader> reader = MusicTrack::Reader::open(file, &error);
+        QVERIFY2(reader, qPrintable(error));
+        QCOMPARE(reader->rate(), 44100);
         const std::vector<qint16> whole = readWhole(file);
-        const std::vector<qint16> kept(whole.begin() + 2 * track.span.first, whole.begin() + 2 * track.span.end);
+        const MusicTrack::Span expected = heardSpan(whole);
+        const std::vector<qint16> kept(whole.begin() + 2 * expected.first, whole.begin() + 2 * expected.end);
         const int frames = int(kept.size() / 2);
         QVERIFY2(frames > 44100 * 5, qPrintable(QString::number(frames)));
         // Only the padding is left out.
-        QVERIFY2(track.span.first < 4410 && whole.size() / 2 - size_t(track.span.end) < 4410,
-                 qPrintable(QStringLiteral("%1..%2 of %3").arg(track.span.first).arg(track.span.end).arg(whole.size() / 2)));
+        QVERIFY2(expected.first < 4410 && whole.size() / 2 - size_t(expected.end) < 4410,
+                 qPrintable(QStringLiteral("%1..%2 of %3").arg(expected.first).arg(expected.end).arg(whole.size() / 2)));
 
-        // Twice round the loop, at full volume, in the pieces a stream asks for.
-        MusicPlayer player;
-        player.play(std::move(track), 100);
-        std::vector<qint16> out;
-        while (out.size() < 2 * kept.size()) {
-            const std::vector<qint16> piece = play(player, 4410);
-            out.insert(out.end(), piece.begin(), piece.end());
-        }
+        // Twice round the loop, in the pieces a stream asks for: the first
+        // time round finds the ends as it goes, the second knows them.
+        QVERIFY(!reader->span());
+        const std::vector<qint16> out = readLoop(*reader, 2 * qint64(frames));
+        QCOMPARE(reader->span(), std::optional(expected));
         QVERIFY(std::equal(kept.begin(), kept.end(), out.begin()));
         QVERIFY(std::equal(kept.begin(), kept.end(), out.begin() + qsizetype(kept.size())));
 
@@ -88,33 +126,50 @@ private slots:
         const int radius = 44100 / 5;
         const int quiet = longestQuiet(out, frames, radius, 100);
         QVERIFY2(quiet < 44100 / 50, qPrintable(QStringLiteral("%1 ms of silence at the seam").arg(quiet * 1000.0 / 44100)));
+
+        // A span known from before gives the same loop.
+        reader = MusicTrack::Reader::open(file, &error, &expected);
+        QVERIFY2(reader, qPrintable(error));
+        QVERIFY(readLoop(*reader, frames + 4410, 3000) == std::vector<qint16>(out.begin(), out.begin() + 2 * (frames + 4410)));
     }
 
-    // The quiet frames at both ends are left out of the loop; a span known
-    // from before is taken as it is, without reading the file through.
-    void paddingLeftOut()
+    // The quiet frames at both ends are left out of the loop, a quiet run
+    // inside it is kept; a span known from before is taken as it is.
+    void quietEndsLeftOut_data()
     {
+        QTest::addColumn<QByteArray>("samples"); // 16-bit stereo
+        QTest::addColumn<QVector<int>>("loop");
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("end");
+        QTest::newRow("padded ends") << WaveKit::int16s({0, 0, 1, -60, 500, 0, 0, 300, 0, 64, 0, 0})
+                                     << QVector<int>{500, 0, 0, 300} << qint64(2) << qint64(4);
+        QTest::newRow("quiet inside") << WaveKit::int16s({0, 0, 500, 0, 1, 1, 0, 0, 0, 300, 2, 0})
+                                      << QVector<int>{500, 0, 1, 1, 0, 0, 0, 300} << qint64(1) << qint64(5);
+        QTest::newRow("no padding") << WaveKit::int16s({400, 0, 0, -400})
+                                    << QVector<int>{400, 0, 0, -400} << qint64(0) << qint64(2);
+    }
+    void quietEndsLeftOut()
+    {
+        QFETCH(QByteArray, samples);
+        QFETCH(QVector<int>, loop);
+        QFETCH(qint64, first);
+        QFETCH(qint64, end);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("padded.wav"));
-        QVERIFY(WaveKit::save(path, WaveKit::wave(1, 2, 44100, 16,
-                                                  WaveKit::int16s({0, 0, 1, -60, 500, 0, 0, 300, 0, 64, 0, 0}))));
-        MusicTrack::Track track = MusicTrack::open(path);
-        QVERIFY(track.file);
-        QCOMPARE(track.span, (MusicTrack::Span{2, 4}));
-        MusicPlayer player;
-        player.play(std::move(track), 100);
-        QCOMPARE(play(player, 4), (std::vector<qint16>{500, 0, 0, 300, 500, 0, 0, 300}));
-        player.setVolume(50);
-        QCOMPARE(play(player, 1), (std::vector<qint16>{250, 0}));
+        const QString path = saveWave(dir, QStringLiteral("padded.wav"), WaveKit::wave(1, 2, 44100, 16, samples));
+        auto reader = MusicTrack::Reader::open(path);
+        QVERIFY(reader);
+        const qint64 frames = qint64(loop.size()) / 2;
+        std::vector<qint16> twice(loop.begin(), loop.end());
+        twice.insert(twice.end(), loop.begin(), loop.end());
+        QCOMPARE(readLoop(*reader, 2 * frames, 1), twice);
+        QCOMPARE(reader->span(), std::optional(MusicTrack::Span{first, end}));
 
-        const MusicTrack::Span known{1, 3};
-        track = MusicTrack::open(path, nullptr, &known);
-        QCOMPARE(track.span, known);
-        player.play(std::move(track), 100);
-        QCOMPARE(play(player, 3), (std::vector<qint16>{1, -60, 500, 0, 1, -60}));
-        player.stop();
-        QVERIFY(player.idle());
-        QCOMPARE(play(player, 1), (std::vector<qint16>{0, 0}));
+        // Known from before: the file's first frame alone, whatever it holds.
+        const MusicTrack::Span known{0, 1};
+        reader = MusicTrack::Reader::open(path, nullptr, &known);
+        QVERIFY(reader);
+        const auto sample = [&](int i) { return qFromLittleEndian<qint16>(samples.constData() + 2 * i); };
+        QCOMPARE(readLoop(*reader, 2), (std::vector<qint16>{sample(0), sample(1), sample(0), sample(1)}));
     }
 
     void unplayableFileReported_data()
@@ -132,8 +187,57 @@ private slots:
         if (!bytes.isEmpty())
             QVERIFY(WaveKit::save(path, bytes));
         QString error;
-        QVERIFY(!MusicTrack::open(path, &error).file);
+        QVERIFY(!MusicTrack::Reader::open(path, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // The player opens and reads a track on its own thread: asked from a
+    // thread that does nothing more (no event loop runs here), the stream
+    // is given the track; a new track replaces it at once, and a stop or an
+    // unplayable track leaves silence and tells the stream.
+    void playerReadsAheadOnItsOwnThread()
+    {
+        QTemporaryDir dir;
+        const QString low = saveWave(dir, QStringLiteral("low.wav"), WaveKit::flat(44100, 1000));
+        const QString high = saveWave(dir, QStringLiteral("high.wav"), WaveKit::flat(44100, 3000));
+        std::atomic<int> changes = 0, readies = 0;
+        MusicPlayer player;
+        player.changed = [&] { ++changes; };
+        player.ready = [&] { ++readies; };
+        QVERIFY(player.idle());
+        QCOMPARE(mix(player, 2), (std::vector<qint16>{0, 0, 0, 0}));
+
+        const auto heard = [&](qint16 level) {
+            for (int tries = 0; tries < 500; ++tries) {
+                const std::vector<qint16> block = mix(player, 441);
+                if (!block.empty())
+                    return block.front() == level && block.back() == level ? 1 : 0;
+                QThread::msleep(10);
+            }
+            return -1; // never given anything
+        };
+        player.play(low);
+        QCOMPARE(changes.load(), 1);
+        QVERIFY(!player.idle());
+        QCOMPARE(heard(1000), 1);
+        // Asked for more than it holds: what it holds, and a call once more is there.
+        const qint64 given = qint64(mix(player, 2 * MusicPlayer::RingFrames).size()) / 2;
+        QVERIFY(given > 0 && given < 2 * MusicPlayer::RingFrames);
+        QTRY_VERIFY(readies.load() > 0);
+
+        player.play(high);
+        QCOMPARE(changes.load(), 2);
+        QCOMPARE(heard(3000), 1); // nothing of the old track is left
+
+        player.stop();
+        QCOMPARE(changes.load(), 3);
+        QVERIFY(player.idle());
+        QCOMPARE(mix(player, 1), (std::vector<qint16>{0, 0}));
+
+        player.play(dir.filePath(QStringLiteral("missing.mp3")));
+        QTRY_VERIFY(player.idle());
+        QCOMPARE(changes.load(), 5);
+        QCOMPARE(mix(player, 1), (std::vector<qint16>{0, 0}));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "media/WaveKit.h"
 
 #include <QTemporaryDir>
+#include <deque>
 #include <QtTest>
 
 namespace {
@@ -18,7 +19,9 @@ public:
     bool up = true;        // a server is there to answer
     bool answerAtOnce = false;
     bool connected = false;
-    bool paused = false;
+    bool closed = false;   // the stream closed, the connection kept
+    bool refuse = false;   // writes fail
+    int writes = 0;        // blocks offered
     int connects = 0;
     int timerMs = 0;       // 0: no timer runs
     qint64 owed = 0;       // asked for and not written yet
@@ -35,7 +38,7 @@ public:
     void answer()
     {
         connected = true;
-        paused = false;
+        closed = false;
         output->connected();
     }
     void disconnect() override
@@ -43,15 +46,24 @@ public:
         connected = false;
         owed = 0;
     }
-    void setPaused(bool p) override { paused = p; }
+    void closeStream() override { closed = true; }
+    void openStream() override { closed = false; }
+    void flush() override {}
+    void setVolume(int) override {}
     qint64 writableSize() override { return owed; }
-    void write(const char *data, qint64 bytes) override
+    bool write(const char *data, qint64 bytes) override
     {
-        QVERIFY(connected && !paused);
-        QVERIFY(bytes <= owed);
+        [&] {
+            QVERIFY(connected && !closed);
+            QVERIFY(bytes <= owed);
+        }();
+        ++writes;
+        if (refuse)
+            return false;
         owed -= bytes;
         const auto *samples = reinterpret_cast<const qint16 *>(data);
         written.assign(samples, samples + bytes / 2);
+        return true;
     }
     void startTimer(int ms) override { timerMs = ms; }
     void stopTimer() override { timerMs = 0; }
@@ -94,22 +106,36 @@ public:
     qint64 owed = 0;     // bytes
     qint64 silentMs = 0; // played while the buffer was empty
     bool heldUp = false;
+    bool open = false;
     std::vector<qint16> lastWrite;
+    std::deque<qint16> queue; // the left samples buffered, in order
+    qint16 heard = 0;         // the left sample played last
 
-    void connect() override { output->connected(); }
-    void disconnect() override {}
-    void setPaused(bool paused) override
+    void connect() override { open = true; output->connected(); }
+    void disconnect() override { closeStream(); }
+    void closeStream() override
     {
-        if (!paused)
-            buffered = 0; // what it held is dropped
+        open = false;
+        owed = 0; // a new stream asks anew
+        flush();
     }
+    void openStream() override { open = true; }
+    void flush() override
+    {
+        buffered = 0; // what it held is dropped
+        queue.clear();
+    }
+    void setVolume(int) override {}
     qint64 writableSize() override { return owed; }
-    void write(const char *data, qint64 bytes) override
+    bool write(const char *data, qint64 bytes) override
     {
         owed -= bytes;
         buffered += bytes / EffectPcm::BytesPerFrame;
         const auto *samples = reinterpret_cast<const qint16 *>(data);
         lastWrite.assign(samples, samples + bytes / 2);
+        for (qint64 i = 0; i < bytes / 2; i += 2)
+            queue.push_back(samples[i]);
+        return true;
     }
     void startTimer(int) override {}
     void stopTimer() override {}
@@ -117,10 +143,15 @@ public:
     qint64 framesPerMs() const { return EffectPcm::SampleRate / 1000; }
     void tick()
     {
-        if (buffered >= framesPerMs())
+        if (!open)
+            return;
+        if (buffered >= framesPerMs()) {
             buffered -= framesPerMs();
-        else
+            heard = queue[size_t(framesPerMs()) - 1];
+            queue.erase(queue.begin(), queue.begin() + framesPerMs());
+        } else {
             ++silentMs;
+        }
         const qint64 target = kind.bufferMs * framesPerMs() * EffectPcm::BytesPerFrame;
         const qint64 request = std::max(kind.requestMs, 10) * framesPerMs() * EffectPcm::BytesPerFrame;
         const qint64 missing = target - buffered * EffectPcm::BytesPerFrame - owed;
@@ -136,12 +167,17 @@ class Tone : public SoundSource
 {
 public:
     qint16 level = 700;
+    bool playing = true;
+    bool ready = true; // false: asked to play, nothing read yet
     int sampleRate() const override { return EffectPcm::SampleRate; }
-    void mix(char *out, qint64 bytes) override
+    qint64 mix(char *out, qint64 bytes) override
     {
-        std::fill_n(reinterpret_cast<qint16 *>(out), bytes / 2, level);
+        if (playing && !ready)
+            return 0;
+        std::fill_n(reinterpret_cast<qint16 *>(out), bytes / 2, playing ? level : qint16(0));
+        return bytes;
     }
-    bool idle() const override { return false; }
+    bool idle() const override { return !playing; }
     void cutOff() override {}
 };
 
@@ -179,16 +215,16 @@ private slots:
         m_server.answer();
         for (int i = 0; i < RestBlocks - 1; ++i)
             QCOMPARE(m_server.ask(Block), std::vector<qint16>(2 * Block, 0));
-        QVERIFY(!m_server.paused);
+        QVERIFY(!m_server.closed);
         m_server.ask(Block);
-        QVERIFY(m_server.paused);
-        QCOMPARE(m_output->state(), SoundOutput::State::Resting);
-        QVERIFY(m_server.ask(Block).empty()); // a paused stream is not fed
+        QVERIFY(m_server.closed);
+        QCOMPARE(m_output->state(), SoundOutput::State::Closed);
+        QVERIFY(m_server.ask(Block).empty()); // a closed stream is not fed
         QCOMPARE(m_server.timerMs, 0);         // and nothing ticks
 
         m_mixer.play(m_effect, 100);
         m_output->wake();
-        QVERIFY(!m_server.paused);
+        QVERIFY(!m_server.closed);
         const std::vector<qint16> block = m_server.ask(Block);
         QCOMPARE(block.size(), size_t(2 * Block));
         QCOMPARE(block.front(), qint16(1000));
@@ -201,7 +237,7 @@ private slots:
         QCOMPARE(m_output->state(), SoundOutput::State::Playing);
     }
 
-    // The pause is on its way while the server asks for one more block: the
+    // The close is on its way while the server asks for one more block: the
     // client library counts it as owed and the server never asks for it
     // again, so the wake writes it at once, the new sound at its start.
     void requestWhileRestingHonouredAtWake()
@@ -210,7 +246,7 @@ private slots:
         m_server.answer();
         for (int i = 0; i < RestBlocks; ++i)
             m_server.ask(Block);
-        QCOMPARE(m_output->state(), SoundOutput::State::Resting);
+        QCOMPARE(m_output->state(), SoundOutput::State::Closed);
         QVERIFY(m_server.ask(Block).empty());
         QCOMPARE(m_server.owed, qint64(Block) * EffectPcm::BytesPerFrame);
 
@@ -271,6 +307,7 @@ private slots:
         QTest::newRow("music, quiet machine") << true << 0;
         QTest::newRow("music, held up 150 ms") << true << 150;
         QTest::newRow("music, held up 300 ms") << true << 300;
+        QTest::newRow("music, held up 1500 ms") << true << 1500;
         QTest::newRow("effects, quiet machine") << false << 0;
     }
     void bufferRidesOutHoldUps()
@@ -283,7 +320,7 @@ private slots:
         SoundOutput output(tone, server);
         server.output = &output;
         output.setWanted(true);
-        for (int ms = 0; ms < 3000; ++ms) {
+        for (int ms = 0; ms < 4000; ++ms) {
             server.heldUp = ms >= 1000 && ms < 1000 + holdUpMs;
             server.tick();
         }
@@ -296,6 +333,83 @@ private slots:
             QVERIFY2(kind.bufferMs >= 250 && kind.requestMs >= 50, qPrintable(QString::number(kind.bufferMs)));
         else
             QVERIFY2(aheadMs <= 50, qPrintable(QString::number(aheadMs)));
+    }
+
+    // What plays changes at once (a new track, or a stop): what the deep
+    // music stream holds is dropped, so the change is heard within a few
+    // milliseconds and nothing of the old sound after it; with nothing left
+    // to play the stream is closed at once.
+    void changeHeardAtOnce_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("another track") << false;
+        QTest::newRow("stopped") << true;
+    }
+    void changeHeardAtOnce()
+    {
+        QFETCH(bool, stop);
+        Tone tone;
+        TimedServer server(PulseStream::Music);
+        SoundOutput output(tone, server);
+        server.output = &output;
+        output.setWanted(true);
+        for (int ms = 0; ms < 3000; ++ms)
+            server.tick();
+        QCOMPARE(server.heard, tone.level);
+        QVERIFY(server.buffered > server.framesPerMs() * 1000);
+
+        if (stop)
+            tone.playing = false;
+        else
+            tone.level = 1400;
+        output.flush();
+        if (stop) {
+            QVERIFY(!server.open);
+            QCOMPARE(output.state(), SoundOutput::State::Closed);
+            return;
+        }
+        int ms = 0;
+        for (; ms < 2500 && server.heard != 1400; ++ms)
+            server.tick();
+        QVERIFY2(ms <= 5, qPrintable(QStringLiteral("the new sound heard after %1 ms").arg(ms)));
+        QVERIFY(std::find(server.queue.begin(), server.queue.end(), qint16(700)) == server.queue.end());
+    }
+
+    // A source whose sound is not read yet gives nothing: what the server
+    // asked for stays owed, and is written as soon as the sound is ready.
+    void owedUntilTheSoundIsReady()
+    {
+        Tone tone;
+        tone.ready = false;
+        FakeServer server;
+        SoundOutput output(tone, server);
+        server.output = &output;
+        output.setWanted(true);
+        server.answer();
+        QVERIFY(server.ask(Block).empty());
+        QCOMPARE(server.owed, qint64(Block) * EffectPcm::BytesPerFrame);
+        tone.ready = true;
+        output.wake();
+        QCOMPARE(server.written.size(), size_t(2 * Block));
+        QCOMPARE(server.written.front(), tone.level);
+        QCOMPARE(server.owed, qint64(0));
+    }
+
+    // A block the server did not take is not counted as fed: the watchdog
+    // still finds the stream stalled and offers it again.
+    void refusedWriteIsNoFeed()
+    {
+        m_output->setWanted(true);
+        m_server.answer();
+        m_mixer.play(m_effect, 100);
+        m_server.refuse = true;
+        m_server.ask(Block);
+        QCOMPARE(m_server.writes, 1);
+        m_server.refuse = false;
+        m_server.fireTimer();
+        QCOMPARE(m_server.writes, 2);
+        QCOMPARE(m_server.written.front(), qint16(1000));
+        QCOMPARE(m_output->state(), SoundOutput::State::Playing);
     }
 
     // A server that takes the connection and never answers (stopped, or
