@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -33,6 +34,12 @@ public:
     BarData game;
     BarData design;
     std::vector<std::unique_ptr<QMenu>> owned;
+    // Every window's menu bar, the one pressed last, and the window whose bar
+    // opened the menu that is open now (or whose item is being chosen).
+    QList<QPointer<QMenuBar>> bars;
+    QPointer<QMenuBar> pressedBar;
+    QPointer<ViraWindow> menuOwner;
+    int menuOpenings = 0;
 
     MenuState()
     {
@@ -54,8 +61,10 @@ protected:
                 Menus::refresh();
         } else if (event->type() == QEvent::MouseButtonPress) {
             // A press on a window's menu bar makes that window the one in front.
-            if (auto *bar = qobject_cast<QMenuBar *>(watched))
+            if (auto *bar = qobject_cast<QMenuBar *>(watched)) {
+                pressedBar = bar;
                 Menus::noteFront(qobject_cast<ViraWindow *>(bar->window()));
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -68,9 +77,38 @@ private:
         menu->setObjectName(QString::fromLatin1(name));
         menu->menuAction()->setObjectName(QString::fromLatin1(name));
         menu->menuAction()->setProperty("autoEnable", true);
-        QObject::connect(menu, &QMenu::aboutToShow, [] { Menus::refresh(); });
+        QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            menuOwner = openedFrom(menu);
+            ++menuOpenings;
+            Menus::refresh();
+        });
+        // A choice runs right after its menu has closed: the owner stays until
+        // then, unless another menu of a bar has opened meanwhile.
+        QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
+            const int opening = menuOpenings;
+            QTimer::singleShot(0, this, [this, opening] {
+                if (menuOpenings == opening)
+                    menuOwner = nullptr;
+            });
+        });
         data.menus << menu;
         return menu;
+    }
+
+    // The window whose bar is showing `menu`: the bar whose highlighted title
+    // is that menu's, the one pressed last (or the active window's) among
+    // several.
+    ViraWindow *openedFrom(QMenu *menu)
+    {
+        QMenuBar *opener = nullptr;
+        for (const QPointer<QMenuBar> &bar : bars) {
+            if (!bar || !bar->isVisible() || bar->activeAction() != menu->menuAction())
+                continue;
+            if (!opener || bar == pressedBar
+                || (opener != pressedBar && bar->window() == QApplication::activeWindow()))
+                opener = bar;
+        }
+        return opener ? qobject_cast<ViraWindow *>(opener->window()) : nullptr;
     }
 
     QAction *addItem(BarData &data, QMenu *menu, const ItemDef &item)
@@ -204,6 +242,9 @@ QMenuBar *createMenuBar(Bar bar, QWidget *parent)
 {
     auto *menuBar = new QMenuBar(parent);
     menuBar->setNativeMenuBar(false);
+    QList<QPointer<QMenuBar>> &bars = built().bars;
+    bars.removeAll(nullptr);
+    bars << menuBar;
     for (QMenu *menu : menus(bar))
         menuBar->addMenu(menu);
     return menuBar;
@@ -237,6 +278,15 @@ void noteFront(ViraWindow *window)
 
 ViraWindow *frontWindow()
 {
+    // A menu opened from a window's bar answers for that window, whichever
+    // window is active: a click on the bar of a window in the background opens
+    // the menu before that window's activation arrives, and Qt drops an
+    // activation that arrives while a menu is open.
+    if (state()) {
+        ViraWindow *owner = state()->menuOwner;
+        if (owner && owner->isVisible() && owner->menuBarKind())
+            return owner;
+    }
     if (QWidget *active = QApplication::activeWindow()) {
         auto *window = qobject_cast<ViraWindow *>(active);
         return window && window->menuBarKind() ? window : nullptr;

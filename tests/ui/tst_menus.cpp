@@ -1,6 +1,7 @@
 #include "ui/Menus.h"
 #include "ui/ViraWindow.h"
 
+#include <QMenuBar>
 #include <QtTest>
 
 namespace {
@@ -54,6 +55,13 @@ public:
     QStringList calls;
 };
 
+// A window without a menu bar, like the help and about windows.
+class InfoLike : public ViraWindow
+{
+public:
+    InfoLike() { setContentSize(100, 100); }
+};
+
 template <class W>
 bool showInFront(W &window)
 {
@@ -67,6 +75,13 @@ class TestMenus : public QObject
 {
     Q_OBJECT
 private slots:
+    // A menu a failed check left open is closed before the next test.
+    void cleanup()
+    {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
     void gameMenuOrder()
     {
         QMenu *game = Menus::menus(Menus::Bar::Game).at(0);
@@ -165,6 +180,35 @@ private slots:
         QCOMPARE(Menus::frontWindow(), &hub);
         hub.hide();
         QCOMPARE(Menus::frontWindow(), nullptr);
+    }
+
+    // A click on the bar of a window behind another opens its menu before the
+    // window is activated (with no window manager, Qt drops that activation
+    // while the menu is open): the menu still answers for the window whose bar
+    // opened it, its items enabled and chosen there.
+    void menuAnswersForItsBarsWindow()
+    {
+        HubLike hub;
+        hub.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hub));
+        InfoLike info;
+        QVERIFY(showInFront(info));
+
+        auto *bar = qobject_cast<QMenuBar *>(hub.menuWidget());
+        QMenu *help = Menus::menus(Menus::Bar::Game).at(1);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help->menuAction()).center());
+        QTRY_VERIFY(help->isVisible());
+        QCOMPARE(QApplication::activeWindow(), &info);
+        QAction *playHelp = Menus::item("mnuPlayHelp");
+        QVERIFY(playHelp->isEnabled());
+
+        help->setActiveAction(playHelp);
+        QTest::keyClick(help, Qt::Key_Return);
+        QCOMPARE(hub.calls, QStringList({"mnuPlayHelp"}));
+        QTRY_VERIFY(!help->isVisible());
+        // Once the menu is closed and its choice made, the active window is
+        // in front again.
+        QTRY_COMPARE(Menus::frontWindow(), nullptr);
     }
 
     void checkMarksShared()
