@@ -9,9 +9,6 @@ BuiltInCourseTexts builtInCourseTexts()
     return {[] { return Assets::democourse(); }, [] { return Assets::democoursepro(); }};
 }
 
-namespace {
-
-// The message, with what went wrong on a second line when that is known.
 QString withReason(const QString &message, QString why)
 {
     why = why.trimmed();
@@ -19,8 +16,6 @@ QString withReason(const QString &message, QString why)
         return message;
     why[0] = why[0].toUpper();
     return message + u'\n' + why;
-}
-
 }
 
 bool LoadCourse(int row, int rowCount, const QStringList &files, const BuiltInCourseTexts &texts)

@@ -14,6 +14,12 @@ struct BuiltInCourseTexts
     std::function<QString()> pro;      // "Quillmere Rira-Vira Pro", number 2
 };
 
+// A refusal's message with what was wrong on a second line, begun with a
+// capital; the message alone when `why` is empty. Every road to a round that
+// refuses a course says why this way: the party window, the designer's test
+// play and a machine joining a network round.
+QString withReason(const QString &message, QString why);
+
 // The texts of the asset catalog (Assets::democourse and democoursepro).
 BuiltInCourseTexts builtInCourseTexts();
 

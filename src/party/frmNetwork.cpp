@@ -1,5 +1,6 @@
 #include "party/frmNetwork.h"
 
+#include "app/CourseLoading.h"
 #include "app/Module1.h"
 #include "game/play/NetworkTurns.h"
 #include "game/play/frmGame.h"
@@ -67,12 +68,14 @@ public:
     void setCurrentPlayer(int player) override { NetworkTurns::currentPlayer(*game(), player); }
     void countStroke() override { NetworkTurns::countStroke(*game()); }
     void takeCourse(const QDomDocument &course) override { Module1::xmlCourse = course; }
-    void courseRefused(CourseRefusal refusal, const QString &) override
+    void courseRefused(CourseRefusal refusal, const QString &why) override
     {
+        // A start without a course says all there is to say; a course that
+        // came and was refused says why below.
         net.m_courseRefusal =
             refusal == CourseRefusal::NoneSent
                 ? QStringLiteral("The host started the game without sending its course. This machine cannot join the game.")
-                : QStringLiteral("The course sent by the host could not be read. This machine cannot join the game.");
+                : withReason(QStringLiteral("The course sent by the host could not be read. This machine cannot join the game."), why);
     }
     void addressPose() override { NetworkTurns::addressPose(*game()); }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -97,13 +98,27 @@ pid_t maker(const QByteArray &entry, const QByteArray &name)
     return temporaryName(name, pid, serial) == entry ? pid_t(pid) : 0;
 }
 
+// How long a temporary file stays untouched, whatever its number says: a
+// copy of the game in another container, sandbox or machine sharing the
+// folder has process numbers this one cannot see, and its save in progress
+// changed its file moments ago.
+constexpr int64_t YoungSeconds = 5 * 60;
+
+int64_t nanoseconds(const struct timespec &t)
+{
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // Removes the temporary files for `name` in `folder` that a process which is
 // no longer running left behind (killed or crashed part-way through a write).
-// A file whose process runs is kept, even when its number now belongs to some
-// other program (keeping a file is the safe side); so is every one of this
-// process, which another thread may be writing right now. Only plain files
-// are removed, by their name in this folder; a link is never followed.
-void removeLeftOvers(const QByteArray &folder, const QByteArray &name)
+// A file changed less than YoungSeconds before `now` (the time of the folder's
+// own file system, which on a shared folder need not be this machine's) is
+// kept, and so is one dated after it. A file whose process runs is kept, even
+// when its number now belongs to some other program (keeping a file is the
+// safe side); so is every one of this process, which another thread may be
+// writing right now. Only plain files are removed, by their name in this
+// folder; a link is never followed.
+void removeLeftOvers(const QByteArray &folder, const QByteArray &name, const struct timespec &now)
 {
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
@@ -115,6 +130,8 @@ void removeLeftOvers(const QByteArray &folder, const QByteArray &name)
             continue;
         struct stat st {};
         if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (nanoseconds(now) - nanoseconds(st.st_mtim) < YoungSeconds * 1000000000)
             continue;
         if (::kill(pid, 0) == 0 || errno != ESRCH) // running, or not ours to signal: running
             continue;
@@ -207,13 +224,6 @@ bool write(const QString &path, const QByteArray &content, QString *error)
     struct stat old {};
     const bool keepOld = ::stat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode);
 
-    // Each save clears what killed saves of this file left beside it: a look
-    // through the folder costs little next to the sync below, and a cache of
-    // folders already looked at would miss the other files in them and what
-    // another copy of the game leaves while this one runs. Done first, so the
-    // room it frees is there for this write.
-    removeLeftOvers(folder, name);
-
     QByteArray temporary;
     int fd = -1;
     if (const int err = injected(Step::Open))
@@ -224,6 +234,16 @@ bool write(const QString &path, const QByteArray &content, QString *error)
         fail(error, QStringLiteral("cannot create a temporary file for"), path, errno);
         return false;
     }
+
+    // Each save clears what killed saves of this file left beside it: a look
+    // through the folder costs little next to the sync below, and a cache of
+    // folders already looked at would miss the other files in them and what
+    // another copy of the game leaves while this one runs. The new, still
+    // empty temporary file tells the file system's time now; done before the
+    // first byte is written, so the room it frees is there for this write.
+    struct stat fresh {};
+    if (::fstat(fd, &fresh) == 0)
+        removeLeftOvers(folder, name, fresh.st_mtim);
     if (keepOld) {
         keepOwner(fd, old); // first: a change of owner may clear the set-id bits
         ::fchmod(fd, old.st_mode & 07777); // best effort: some file systems keep no modes

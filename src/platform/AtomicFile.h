@@ -4,7 +4,8 @@
 // to the disk and closed, and only then renamed over the target. A crash, a
 // full disk or any failed step leaves the old file byte for byte as it was;
 // a failed step leaves no temporary file behind, and the next write of that
-// file removes those that a killed or crashed process left beside it.
+// file removes those that a killed or crashed process left beside it, once
+// they have stood unchanged for a few minutes.
 #include <QByteArray>
 #include <QString>
 #include <functional>

@@ -383,7 +383,8 @@ private slots:
         joiner.send("CourseData|<VMKDeze/>|");
         QTRY_COMPARE(joiner.socket->state(), QAbstractSocket::UnconnectedState);
         QTRY_COMPARE(messages(home), QStringList {QStringLiteral("2 The course sent by the host could not be read. "
-                                                                 "This machine cannot join the game.")});
+                                                                 "This machine cannot join the game.\n"
+                                                                 "The course text is not Base64")});
         QVERIFY(!w->isWaiting());
         QVERIFY(w->Canvas3[1]->isHidden());
         QTest::qWait(frmNetwork::RetryPeriodMs * 2);
@@ -404,15 +405,22 @@ private slots:
     }
 
     // A joining machine that refuses the host's course closes the connection
-    // and drops its set-up before it says why: the host sees the drop while
-    // the message is still open.
+    // and drops its set-up before it says why, the reader's reason on a line
+    // of its own: the host sees the drop while the message is still open.
     void aRefusedCourseIsDroppedBeforeTheMessage_data()
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("message");
+        const QString unreadable = QStringLiteral("The course sent by the host could not be read. This machine cannot join the game.\n");
         QTest::newRow("a course that cannot be read")
-            << QByteArray("CourseData|<VMKDeze/>|")
-            << "The course sent by the host could not be read. This machine cannot join the game.";
+            << QByteArray("CourseData|<VMKDeze/>|") << unreadable + "The course text is not Base64";
+        QDomDocument short17;
+        QVERIFY(CourseDocument::parse(CourseDocument::newCourseText(), short17));
+        QDomElement holes = CourseDocument::holesElement(short17);
+        holes.removeChild(holes.lastChildElement());
+        QTest::newRow("a course of 17 holes")
+            << "CourseData|" + CourseDocument::serialize(short17).toBase64() + '|'
+            << unreadable + "The course is incomplete: fewer than 18 holes";
         QTest::newRow("the start before any course")
             << QByteArray("StartTheGame|")
             << "The host started the game without sending its course. This machine cannot join the game.";

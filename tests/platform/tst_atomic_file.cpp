@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -168,7 +169,9 @@ private slots:
     }
 
     // Beside the file written, a temporary file of it that a process which no
-    // longer runs left is removed; anything else is left as it is.
+    // longer runs left, unchanged for some minutes, is removed; anything else
+    // is left as it is. A young one may be the live file of a copy of the
+    // game whose process this one cannot see (another container or machine).
     void removesLeftOversOfEndedProcesses_data()
     {
         QTest::addColumn<QString>("target");
@@ -176,27 +179,32 @@ private slots:
         // and the target's name cut so that the whole is 255 bytes long.
         QTest::addColumn<QString>("entry");
         QTest::addColumn<char>("kind"); // f: file, l: link to another file, d: folder
+        QTest::addColumn<int>("age");   // seconds since the entry was last changed
         QTest::addColumn<bool>("removed");
         const QString course = QStringLiteral("course.vmg");
         const QString longName = QString(240, u'c') + QStringLiteral(".vmg");
-        QTest::newRow("ended") << course << ".course.vmg.{ended}.3.tmp" << 'f' << true;
-        QTest::newRow("ended, long name cut") << longName << "{cut}.{ended}.3.tmp" << 'f' << true;
-        QTest::newRow("running") << course << ".course.vmg.{running}.3.tmp" << 'f' << false;
-        QTest::newRow("this process") << course << ".course.vmg.{self}.3.tmp" << 'f' << false;
-        QTest::newRow("link") << course << ".course.vmg.{ended}.3.tmp" << 'l' << false;
-        QTest::newRow("folder") << course << ".course.vmg.{ended}.3.tmp" << 'd' << false;
-        QTest::newRow("another file's") << course << ".other.vmg.{ended}.3.tmp" << 'f' << false;
-        QTest::newRow("no counter") << course << ".course.vmg.{ended}.tmp" << 'f' << false;
-        QTest::newRow("leading zero") << course << ".course.vmg.0{ended}.3.tmp" << 'f' << false;
-        QTest::newRow("process 0") << course << ".course.vmg.0.3.tmp" << 'f' << false;
-        QTest::newRow("no leading dot") << course << "course.vmg.{ended}.3.tmp" << 'f' << false;
-        QTest::newRow("more after") << course << ".course.vmg.{ended}.3.tmp~" << 'f' << false;
+        const int hour = 3600;
+        QTest::newRow("ended") << course << ".course.vmg.{ended}.3.tmp" << 'f' << hour << true;
+        QTest::newRow("ended, long name cut") << longName << "{cut}.{ended}.3.tmp" << 'f' << hour << true;
+        QTest::newRow("ended, changed a minute ago") << course << ".course.vmg.{ended}.3.tmp" << 'f' << 60 << false;
+        QTest::newRow("ended, dated ahead") << course << ".course.vmg.{ended}.3.tmp" << 'f' << -hour << false;
+        QTest::newRow("running") << course << ".course.vmg.{running}.3.tmp" << 'f' << hour << false;
+        QTest::newRow("this process") << course << ".course.vmg.{self}.3.tmp" << 'f' << hour << false;
+        QTest::newRow("link") << course << ".course.vmg.{ended}.3.tmp" << 'l' << hour << false;
+        QTest::newRow("folder") << course << ".course.vmg.{ended}.3.tmp" << 'd' << hour << false;
+        QTest::newRow("another file's") << course << ".other.vmg.{ended}.3.tmp" << 'f' << hour << false;
+        QTest::newRow("no counter") << course << ".course.vmg.{ended}.tmp" << 'f' << hour << false;
+        QTest::newRow("leading zero") << course << ".course.vmg.0{ended}.3.tmp" << 'f' << hour << false;
+        QTest::newRow("process 0") << course << ".course.vmg.0.3.tmp" << 'f' << hour << false;
+        QTest::newRow("no leading dot") << course << "course.vmg.{ended}.3.tmp" << 'f' << hour << false;
+        QTest::newRow("more after") << course << ".course.vmg.{ended}.3.tmp~" << 'f' << hour << false;
     }
     void removesLeftOversOfEndedProcesses()
     {
         QFETCH(QString, target);
         QFETCH(QString, entry);
         QFETCH(char, kind);
+        QFETCH(int, age);
         QFETCH(bool, removed);
         const pid_t ended = endedProcess();
         QVERIFY(ended > 0);
@@ -218,6 +226,11 @@ private slots:
             QVERIFY(QFile::link(other, path));
         if (kind == 'd')
             QVERIFY(QDir(dir.path()).mkdir(entry));
+        // Dated back (or ahead) from the file system's time now, as a file just made shows it.
+        struct stat made {};
+        QCOMPARE(::lstat(QFile::encodeName(kind == 'f' ? path : other).constData(), &made), 0);
+        const struct timespec changed[2] = {{made.st_mtim.tv_sec - age, 0}, {made.st_mtim.tv_sec - age, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), changed, AT_SYMLINK_NOFOLLOW), 0);
         QStringList before = entries(dir.path());
 
         QVERIFY(AtomicFile::write(dir.filePath(target), "new"));

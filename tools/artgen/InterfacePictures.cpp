@@ -665,9 +665,22 @@ void addInterfacePictures(Jobs &jobs)
     add(jobs, QStringLiteral("pbogey.bmp"), 300, 40, [](QPainter &p) {
         scoreBanner(p, QSizeF(300, 40), QStringLiteral("Bogey"), QColor(0x8a, 0x6a, 0x4a), false);
     });
-    add(jobs, QStringLiteral("numbers.bmp"), 300, 45, [](QPainter &p) {
-        for (int d = 0; d < 10; ++d)
-            bannerText(p, QRectF(30 * d, 0, 30, 45), QString::number(d), font(38, true), gameFaceTop(), gameFaceBottom(), 2.0);
+    // Each digit on a tile of its own, like the numbers of a scoreboard: the
+    // strip is drawn as it is, so the tile covers the whole 30 x 45 cell.
+    addOpaque(jobs, QStringLiteral("numbers.bmp"), 300, 45, [](QPainter &p) {
+        for (int d = 0; d < 10; ++d) {
+            const QRectF cell(30 * d, 0, 30, 45);
+            QLinearGradient g(cell.topLeft(), cell.bottomLeft());
+            g.setColorAt(0, QColor(0x3c, 0x7e, 0x34));
+            g.setColorAt(1, QColor(0x1e, 0x4a, 0x1a));
+            p.fillRect(cell, g);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Pal::outline, 1.0));
+            p.drawRect(cell.adjusted(0.5, 0.5, -0.5, -0.5));
+            p.setPen(QPen(QColor(0x7c, 0xbe, 0x62), 1.0));
+            p.drawLine(cell.topLeft() + QPointF(1.5, 1.5), cell.topRight() + QPointF(-1.5, 1.5));
+            bannerText(p, cell.adjusted(0, 1, 0, 0), QString::number(d), font(36, true), gameFaceTop(), gameFaceBottom(), 2.0);
+        }
     });
     add(jobs, QStringLiteral("strokes.bmp"), 180, 45, [](QPainter &p) {
         bannerText(p, QRectF(0, 2, 150, 43), QStringLiteral("Strokes"), font(32, true), gameFaceTop(), gameFaceBottom(), 2.0);

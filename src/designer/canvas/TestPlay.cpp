@@ -1,5 +1,6 @@
 #include "designer/canvas/TestPlay.h"
 
+#include "app/CourseLoading.h"
 #include "app/Module1.h"
 #include "course/CourseDocument.h"
 #include "app/CourseFolder.h"
@@ -90,8 +91,9 @@ void playnow_Action(frmDesign &d)
         QDomDocument course;
         if (!CourseDocument::parseFile(path, course))
             throw std::runtime_error("the course file does not parse");
-        if (!CourseDocument::checkCourse(course)) {
-            Module1::ShowMessageBox(QStringLiteral("Error loading course."), 1);
+        QString why;
+        if (!CourseDocument::checkCourse(course, &why)) {
+            Module1::ShowMessageBox(withReason(QStringLiteral("Error loading course."), why), 1);
             return;
         }
 

@@ -457,7 +457,9 @@ private slots:
         QTest::addColumn<QString>("breakIt");
         QTest::addColumn<QString>("message");
         QTest::newRow("save fails") << "no folder" << "Error saving course file.";
-        QTest::newRow("file is no course") << "no course" << "Error loading course.";
+        // A file the course check refuses says why on a second line.
+        QTest::newRow("file is no course") << "no course" << "Error loading course.\nThe root holds fewer than three elements";
+        QTest::newRow("file of 17 holes") << "17 holes" << "Error loading course.\nFewer than 18 holes";
         QTest::newRow("file is gone") << "no file" << "Error attempting to test hole.";
     }
     void testPlayStaysWhenItCannotPlayTheSavedHole()
@@ -476,6 +478,14 @@ private slots:
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("<VMKDeze><CourseName>Half</CourseName></VMKDeze>");
+        } else if (breakIt == QStringLiteral("17 holes")) {
+            QDomDocument doc;
+            QVERIFY(CourseDocument::parseFile(file, doc));
+            QDomElement holes = CourseDocument::holesElement(doc);
+            holes.removeChild(holes.lastChildElement());
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(CourseDocument::serialize(doc));
         } else {
             QVERIFY(QFile::remove(file));
         }

@@ -124,6 +124,28 @@ private slots:
         QCOMPARE(eagle->pixel(100, 0) & 0xFFFFFFu, 0xFFFFFFu);
     }
 
+    // The field leaves a sprite's pure white out, so a digit shows its cell
+    // only when the strip is drawn as it is and its cells are whole tiles:
+    // with the game's own pictures every pixel of each digit's cell is drawn.
+    void digitCellsShowWithTheirBackground()
+    {
+        TempFolders temp; // the run tree's pictures
+        Assets::resetForTests();
+        for (const int strokes : {6, 12, 101}) {
+            const ScoreBanner::Choice choice = ScoreBanner::choose(strokes, 3);
+            const PicturePtr banner = ScoreBanner::picture(choice);
+            for (const QPoint at : choice.digitsAt) {
+                int leftOut = 0;
+                for (int y = 0; y < ScoreBanner::DigitHeight; ++y)
+                    for (int x = 0; x < ScoreBanner::DigitWidth; ++x)
+                        leftOut += Picture::isPureWhite(banner->pixel(at.x() + x, at.y() + y)) ? 1 : 0;
+                QVERIFY2(leftOut == 0, qPrintable(QStringLiteral("%1 strokes: %2 pixels of the cell at x %3 left out")
+                                                      .arg(strokes).arg(leftOut).arg(at.x())));
+            }
+        }
+        Assets::resetForTests();
+    }
+
     // From y 50 down to 355, up to 5, down again; 5 px a tick, never outside 5..355.
     void slide()
     {
