@@ -147,6 +147,32 @@ private slots:
         QCOMPARE(Module1::CurrentHole, 19);
     }
 
+    // The your-turn mark lies over the TV button, which only a network round
+    // hides: the round's clean-up takes the mark away, and so does the
+    // set-up of a round at one machine, where a click in the TV's middle
+    // reaches the TV.
+    void theTurnMarkLeavesWithTheNetworkRound_data()
+    {
+        QTest::addColumn<bool>("cleanedUp");
+        QTest::newRow("network round cleaned up") << true;
+        QTest::newRow("round at one machine set up") << false;
+    }
+    void theTurnMarkLeavesWithTheNetworkRound()
+    {
+        QFETCH(bool, cleanedUp);
+        round(true, 2, 4, 1, true); // the host's golfer has the turn
+        QVERIFY(!w->Canvas3->isHidden());
+        if (cleanedUp) {
+            w->CleanUpAfterGame();
+            QVERIFY(!Module1::isNetworkGame);
+            QVERIFY(w->Canvas3->isHidden());
+        } else {
+            startRound(w, 1);
+            QVERIFY(w->Canvas3->isHidden());
+            QCOMPARE(w->centralWidget()->childAt(w->cTVButton1->geometry().center()), w->cTVButton1);
+        }
+    }
+
     void theHostNeverMovesOnAnEcho()
     {
         // The host's own NextPlayer has moved it; a stale echo changes nothing.
