@@ -14,6 +14,8 @@ namespace NetworkTurns {
 // "NotYourTurn": the ball button and the field off, the your-turn mark hidden.
 void notYourTurn(frmGame &game);
 // "IsYourTurn": the field on, this machine's hole built, the mark shown.
+// On the host the hole was built for this turn already: a broken hole is
+// not reported a second time.
 void isYourTurn(frmGame &game);
 // "CurrentPlayer": golfer `player` is on turn. On a joining machine a turn
 // that wraps to a lower golfer means the hole changed on the machine that

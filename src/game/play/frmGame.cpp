@@ -375,6 +375,9 @@ void frmGame::wasTimer3()
         if (Module1::isNetworkMaster)
             networkSetUp();
     } else {
+        // The your-turn mark is a network round's; at one machine it would
+        // lie over the TV and take its clicks.
+        Canvas3->hide();
         cTVButton1->show();
         setSpriteSurface1Enabled(true);
     }
@@ -713,6 +716,8 @@ void frmGame::CleanUpAfterGame()
     cBallButton1->Refresh();
     cTVButton1->setEnabled(false);
     cTVButton1->Refresh();
+    // Whoever had the turn, the round is over for this machine.
+    Canvas3->hide();
     Module1::YieldToMusic();
 
     // Ends a network round; nothing happens in a round at one machine.

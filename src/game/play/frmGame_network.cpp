@@ -97,7 +97,13 @@ void notYourTurn(frmGame &game)
 void isYourTurn(frmGame &game)
 {
     game.setSpriteSurface1Enabled(true);
-    game.setPopupMenu2ListIndex(Module1::CurrentHole - 1);
+    // The hole is built again for this machine's golfer. On the host its own
+    // NextPlayer (or the round's start) built it for this very turn just
+    // before sending the line, and said so if the hole cannot be built: the
+    // host's golfer hears of a broken hole once, as every other golfer does.
+    game.field.setPopupMenu2ListIndex(Module1::CurrentHole - 1, Module1::isNetworkMaster
+                                                                    ? PlayingField::BrokenHole::Quiet
+                                                                    : PlayingField::BrokenHole::Reported);
     game.Canvas3->show();
 }
 

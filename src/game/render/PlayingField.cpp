@@ -105,14 +105,14 @@ QStringList PlayingField::PopupMenu2Rows()
     return rows;
 }
 
-void PlayingField::setPopupMenu2ListIndex(int index)
+void PlayingField::setPopupMenu2ListIndex(int index, BrokenHole broken)
 {
     if (index < -1 || index >= HoleCount)
         return;
     m_listIndex = index;
     if (onPopupMenu2ListIndex)
         onPopupMenu2ListIndex(index);
-    PopupMenu2_Change();
+    buildListedHole(broken);
 }
 
 PicturePtr PlayingField::p2tx(const PicturePtr &pic)
@@ -162,7 +162,9 @@ void PlayingField::DrawBoard(QPainter *g, int index, int x0, int y0)
 
 // ---- Hole set-up ---------------------------------------------------------------
 
-void PlayingField::PopupMenu2_Change()
+void PlayingField::PopupMenu2_Change() { buildListedHole(BrokenHole::Reported); }
+
+void PlayingField::buildListedHole(BrokenHole broken)
 {
     Module1::GlobalErrorMSG = QStringLiteral("Changing Hole");
     if (m_listIndex < 0 || Module1::xmlCourse.isNull())
@@ -170,7 +172,8 @@ void PlayingField::PopupMenu2_Change()
     try {
         buildHole(CourseDocument::hole(Module1::xmlCourse, m_listIndex));
     } catch (...) {
-        Module1::ShowMessageBox(QStringLiteral("Error changing hole"), 1);
+        if (broken == BrokenHole::Reported)
+            Module1::ShowMessageBox(QStringLiteral("Error changing hole"), 1);
     }
 }
 

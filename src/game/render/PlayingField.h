@@ -97,9 +97,12 @@ public:
     // "Hole #1" to "Hole #18".
     static QStringList PopupMenu2Rows();
     int PopupMenu2ListIndex() const { return m_listIndex; }
+    // Whether a hole that cannot be built is reported by this build.
+    enum class BrokenHole { Reported, Quiet };
     // Assigns the selector's ListIndex (-1 to 17; other values are ignored)
-    // and builds the hole, also when the value does not change.
-    void setPopupMenu2ListIndex(int index);
+    // and builds the hole, also when the value does not change. A Quiet
+    // build is one of a hole already built, and reported, for this turn.
+    void setPopupMenu2ListIndex(int index, BrokenHole broken = BrokenHole::Reported);
 
     // ---- Operations ---------------------------------------------------------
     // The hole set-up: builds hole ListIndex + 1 of Module1::xmlCourse.
@@ -165,5 +168,6 @@ private:
     void buildHoleText(const QString &text);
     void loadGraphics();
 
+    void buildListedHole(BrokenHole broken);
     int m_listIndex = -1;
 };

@@ -147,6 +147,73 @@ private slots:
         QCOMPARE(Module1::CurrentHole, 19);
     }
 
+    // The your-turn mark lies over the TV button, which only a network round
+    // hides: the round's clean-up takes the mark away, and so does the
+    // set-up of a round at one machine, where a click in the TV's middle
+    // reaches the TV.
+    void theTurnMarkLeavesWithTheNetworkRound_data()
+    {
+        QTest::addColumn<bool>("cleanedUp");
+        QTest::newRow("network round cleaned up") << true;
+        QTest::newRow("round at one machine set up") << false;
+    }
+    void theTurnMarkLeavesWithTheNetworkRound()
+    {
+        QFETCH(bool, cleanedUp);
+        round(true, 2, 4, 1, true); // the host's golfer has the turn
+        QVERIFY(!w->Canvas3->isHidden());
+        if (cleanedUp) {
+            w->CleanUpAfterGame();
+            QVERIFY(!Module1::isNetworkGame);
+            QVERIFY(w->Canvas3->isHidden());
+        } else {
+            startRound(w, 1);
+            QVERIFY(w->Canvas3->isHidden());
+            QCOMPARE(w->centralWidget()->childAt(w->cTVButton1->geometry().center()), w->cTVButton1);
+        }
+    }
+
+    // On a course whose holes cannot be built, a golfer whose turn comes
+    // hears of it once. On the host the hole is built for its golfer first
+    // by the round's start or by the NextPlayer that a joining golfer's turn
+    // end brings, then again by the "IsYourTurn" the host sends itself.
+    void aBrokenHoleIsReportedOncePerTurn_data()
+    {
+        QTest::addColumn<bool>("host");
+        QTest::addColumn<bool>("roundStart");
+        QTest::newRow("host, round start") << true << true;
+        QTest::newRow("host, after the joining golfer") << true << false;
+        QTest::newRow("joining machine") << false << false;
+    }
+    void aBrokenHoleIsReportedOncePerTurn()
+    {
+        QFETCH(bool, host);
+        QFETCH(bool, roundStart);
+        QVERIFY(FieldTestKit::Kit::useCourseText(readFixture(QStringLiteral("play/straight-putts.vmg"))
+                                                     .replace(QStringLiteral("<Rocks></Rocks>"),
+                                                              QStringLiteral("<Rocks><Rock><Shape>2</Shape></Rock></Rocks>"))));
+        if (roundStart) {
+            Module1::PlayerCount = 2;
+            Module1::CurrentPlayer = 1;
+            Module1::CurrentHole = 1;
+            Module1::isNetworkGame = true;
+            Module1::isNetworkMaster = host;
+            w->WasTimer3();
+        } else {
+            // Hole 3: the joining golfer ends his turn, or the host's does.
+            round(host, 2, 3, host ? 2 : 1, false);
+            kit->dialogs.clear();
+            if (host)
+                w->NextPlayer(); // as "ClientNextPlayer" asks
+            else
+                NetworkTurns::currentPlayer(*w, 2);
+        }
+        NetworkTurns::isYourTurn(*w);
+        QCOMPARE(kit->dialogs.messages(), QStringList {QStringLiteral("Error changing hole")});
+        QCOMPARE(w->PopupMenu2ListIndex(), Module1::CurrentHole - 1);
+        QVERIFY(w->SpriteSurface1Enabled());
+    }
+
     void theHostNeverMovesOnAnEcho()
     {
         // The host's own NextPlayer has moved it; a stale echo changes nothing.
