@@ -26,6 +26,13 @@ report:
            hole: the window's answers, Ctrl+Q, the sound once it goes on
   cycles   --cycles short putts on a loaded machine, the stream resting
            between them: every effect heard?
+  change   --hole-changes hole changes with music on, the cube on and off:
+           the silence after each click on "Next Hole", the new track heard
+  hubstart the game started --starts times with no preferences: from the
+           hub's window showing to the music heard
+  musicload a round with music on and the plain client on a loaded machine
+           for --seconds (default 120): the drop-outs in each recording,
+           the game's hole changes left out, and its "feed gap" lines
 
 With --analyse DIR it reads a kept run of play (or first) again."""
 import argparse
@@ -977,6 +984,8 @@ def change_holes(run, window, count, until=None, putts_first=0):
             if ball is not None:
                 run.putt_at(window, top, ball, (ball[0] + (30 if k % 2 else -30), ball[1]), 0)
             time.sleep(1.0)
+        if until and time.monotonic() >= until:
+            break
         if not hole_in(run, window, top):
             run.sh('import', '-window', 'root', os.path.join(run.dir, f'stuck-hole-{hole}.png'))
             print(f'hole {hole} not holed', file=sys.stderr)
@@ -1202,7 +1211,7 @@ def musicload(run, a, resources):
     windows = [(t, t + LEAVE_OUT_S) for t in clicks if t < t1]
     head = (f'{"":<36}{"drop-outs":>10}{"after a change":>15}{"longest ms":>11}{"silent %":>9}{"counted s":>10}'
             f'{"recorder held up":>17}')
-    lines = [f'stress-ng --cpu {hogs}, {seconds:g} s measured, {len(windows)} hole changes (the cube on); '
+    lines = [f'stress-ng --cpu {hogs}, {t1 - t0:.0f} s measured, {len(windows)} hole changes (the cube on); '
              f'load 1 min before/after {before} / {after}', head]
     for name, stem in (('game (round music, Sounds off)', 'game'),
                        (f'plain client (pacat {PLAIN_LATENCY_MS} ms)', 'plain')):
