@@ -920,26 +920,31 @@ def next_hole_offered(run, window, top):
     return len(img) > 0 and (img.max(axis=1) < 60).mean() > 0.01
 
 
-class Pointer:
-    """Clicks through XTest on a connection of its own, so that a click's time
-    is known to the millisecond (xdotool takes some to start and to end, tens
-    of ms on a loaded machine)."""
+class XServer:
+    """A connection of its own to the X server, for clicks (XTest) and windows
+    mapped whose times must be known to the millisecond: xdotool takes some to
+    start and to end, tens of ms on a loaded machine."""
+    MAP_NOTIFY, SUBSTRUCTURE_NOTIFY = 19, 1 << 19
+
     def __init__(self, display):
         self.x11, self.xtst = ctypes.CDLL('libX11.so.6'), ctypes.CDLL('libXtst.so.6')
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                                   ctypes.c_ulong]
-        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        ptr, ulong = ctypes.c_void_p, ctypes.c_ulong
+        for name, res, args in (('XOpenDisplay', ptr, [ctypes.c_char_p]), ('XSync', None, [ptr, ctypes.c_int]),
+                                ('XCloseDisplay', None, [ptr]), ('XDefaultRootWindow', ulong, [ptr]),
+                                ('XSelectInput', None, [ptr, ulong, ctypes.c_long]), ('XPending', ctypes.c_int, [ptr]),
+                                ('XNextEvent', None, [ptr, ptr]), ('XFree', None, [ptr]),
+                                ('XFetchName', ctypes.c_int, [ptr, ulong, ctypes.POINTER(ctypes.c_char_p)])):
+            getattr(self.x11, name).restype = res
+            getattr(self.x11, name).argtypes = args
+        self.xtst.XTestFakeMotionEvent.argtypes = [ptr, ctypes.c_int, ctypes.c_int, ctypes.c_int, ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ptr, ctypes.c_uint, ctypes.c_int, ulong]
         self.display = self.x11.XOpenDisplay(f':{display}'.encode())
         if not self.display:
-            raise SystemExit(f'no display :{display} for XTest')
+            raise SystemExit(f'no X display :{display}')
 
     def click(self, x, y):
         """A left click at (x, y) on the screen; the time the release was sent
-        (the button acts on it) and the time the X server had taken it."""
+        (a button acts on it) and the time the X server had taken it."""
         self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
         self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
         self.x11.XSync(self.display, 0)
@@ -948,6 +953,32 @@ class Pointer:
         self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
         self.x11.XSync(self.display, 0)
         return sent, time.monotonic()
+
+    def watch_maps(self):
+        """From now on, the top-level windows mapped are noted (see mapped)."""
+        self.x11.XSelectInput(self.display, self.x11.XDefaultRootWindow(self.display), self.SUBSTRUCTURE_NOTIFY)
+        self.x11.XSync(self.display, 0)
+        self.maps = []
+
+    def mapped(self, name, timeout):
+        """Waits for a top-level window whose title holds name to be mapped
+        (its title may come later); the time its map was seen, or None."""
+        event = (ctypes.c_long * 24)()
+        end_at = time.monotonic() + timeout
+        while time.monotonic() < end_at:
+            while self.x11.XPending(self.display):
+                self.x11.XNextEvent(self.display, event)
+                if event[0] & 0xffffffff == self.MAP_NOTIFY:
+                    self.maps.append((time.monotonic(), event[5]))  # XMapEvent's window
+            for seen, window in self.maps:
+                title = ctypes.c_char_p()
+                if self.x11.XFetchName(self.display, window, ctypes.byref(title)) and title.value is not None:
+                    found = name.encode() in title.value
+                    self.x11.XFree(title)
+                    if found:
+                        return seen
+            time.sleep(0.001)
+        return None
 
     def close(self):
         self.x11.XCloseDisplay(self.display)
@@ -974,7 +1005,7 @@ def change_holes(run, window, count, until=None, putts_first=0):
     until; before the last hole, which would end the round). The clicks
     [(hole left, time the release was sent, time the X server had it)]."""
     _, top = run.field_image(window)
-    pointer = Pointer(run.args.display)
+    pointer = XServer(run.args.display)
     clicks = []
     for hole in range(1, LAST_HOLE):
         if len(clicks) == count or (until and time.monotonic() >= until):
@@ -1104,6 +1135,7 @@ def hubstart(run, a, resources):
     run.start_desktop()
     run.start_server()
     run.start_recorder(latency_ms=20)
+    x = XServer(a.display)
     starts = []
     for k in range(a.starts):
         for name in os.listdir(run.home):
@@ -1112,26 +1144,24 @@ def hubstart(run, a, resources):
         run.env['VIRA_SOUND_LOG'] = os.path.join(run.dir, f'start-{k + 1}.log')
         open(run.env['VIRA_SOUND_LOG'], 'w').close()
         run.loud_at = None
+        x.watch_maps()
         launched = time.monotonic()
         run.game = run.start([run.args.game], cwd=os.path.dirname(run.args.game),
                              stdout=open(os.path.join(run.dir, 'game.log'), 'a'), stderr=subprocess.STDOUT)
-        shown = took = None
-        while shown is None and time.monotonic() < launched + 30:
-            asked = time.monotonic()
-            if run.sh('xdotool', 'search', '--onlyvisible', '--name', 'The Quillmere').split():
-                shown, took = asked, time.monotonic() - asked
+        shown = x.mapped('The Quillmere', 30)
         wait_heard(run)
         time.sleep(3)
         run.quit_game()
         time.sleep(2)
-        starts.append((launched, shown, took))
+        starts.append((launched, shown))
+    x.close()
     run.stop_all()
     run.reader.join(10)
     rec, _, time_of, sample_at = recording(run.dir)
     tracks = openings(run)
     lines = [f'{"start":>5}{"hub shown s":>13}{"first sound ms":>16}{"music heard ms":>16}{"start missed":>14}  track']
     rows = []
-    for k, (launched, shown, took) in enumerate(starts):
+    for k, (launched, shown) in enumerate(starts):
         lo = sample_at(launched)
         hi = sample_at(starts[k + 1][0]) if k + 1 < len(starts) else len(rec)
         loud = np.flatnonzero(np.abs(rec[lo:hi]) >= NEAR_ZERO)
@@ -1139,15 +1169,14 @@ def hubstart(run, a, resources):
         placed, heard, name = track_heard(rec, tracks, lo, hi - int(OPENING_S * RATE))
         music = time_of(heard) - shown if heard is not None and shown else None
         missed = (heard - placed) / RATE if heard is not None else None
-        rows.append((shown and shown - launched, first, music, missed, took))
+        rows.append((shown and shown - launched, first, music, missed))
         lines.append(f'{k + 1:>5}{f"{shown - launched:.2f}" if shown else "not shown":>13}{ms(first):>16}'
                      f'{ms(music):>16}{ms(missed):>14}  {name or "-"}')
     return '\n'.join(lines + [
         f'min / median / max: hub shown s {spread([r[0] for r in rows], 1, 2)}; first sound ms '
         f'{spread([r[1] for r in rows])}; music heard ms {spread([r[2] for r in rows])}; start missed ms '
         f'{spread([r[3] for r in rows])}',
-        f'(from the hub\'s window mapped, as xdotool search --onlyvisible, asked again and again, first found it '
-        f'(each search took {spread([r[4] for r in rows])} ms: so far either way); first sound: the first sample '
+        f'(from the hub\'s window mapped, as its MapNotify event came; first sound: the first sample '
         f'with |sample| >= {NEAR_ZERO:g}; music heard: the first sound of the track found by where its opening '
         f'({OPENING_S:g} s) matches the recording best; start missed: from where the track\'s first sample falls '
         f'to that; each start with no preferences)'])
