@@ -78,10 +78,10 @@
 # effects).
 # OUT_DIR/PART keeps each part's recordings, logs and report (default: a
 # temporary folder, removed at the end); bench/sound_bench.py --analyse
-# OUT_DIR/play reads a kept play again. Run it on an otherwise idle machine:
-# each part prints the load average as it starts and ends, the idle rows
-# theirs, and the play report names each failed play that fell in a hold-up
-# of the sound server or the machine.
+# OUT_DIR/PART reads a kept play (first, change, hubstart) again. Run it on
+# an otherwise idle machine: each part prints the load average as it starts
+# and ends, the idle rows theirs, and the play report names each failed play
+# that fell in a hold-up of the sound server or the machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 display=94

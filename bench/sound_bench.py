@@ -34,7 +34,7 @@ report:
            for --seconds (default 120): the drop-outs in each recording,
            the game's hole changes left out, and its "feed gap" lines
 
-With --analyse DIR it reads a kept run of play (or first) again."""
+With --analyse DIR it reads a kept run of play (or first, change, hubstart) again."""
 import argparse
 import ctypes
 import os
@@ -904,7 +904,13 @@ def cycles(run, a, resources):
 NEXT_HOLE = (700, 338)             # the middle of "Next Hole", from the round window's left and the field's top
 BUTTON_PATCH = (670, 308, 60, 60)  # x, y, width, height (the same way): its caption, black once it is offered
 CHANGE_S = 1.5      # a hole change's silence is looked for this long after its click
-OPENING_S = 0.25    # a track is found in the recording by its first this many seconds
+# A track is found in the recording by its first OPENING_S seconds, matching at
+# least TRACK_MATCH. The tracks share phrases: a quarter second of one comes
+# again in others, two seconds do not (best 0.53 elsewhere); each track's
+# opening comes again in its own middle, so the track heard before is no
+# candidate.
+OPENING_S = 2.0
+TRACK_MATCH = 0.8
 LEAVE_OUT_S = 0.3   # musicload: the music is not judged this long after a hole change's click
 LAST_HOLE = 18      # holing it ends the round
 
@@ -1029,25 +1035,35 @@ def change_holes(run, window, count, until=None, putts_first=0):
     return clicks
 
 
-def openings(run):
-    """{file name: its first OPENING_S seconds as the game plays it (mono)} of every music track."""
-    folder = os.path.join(os.path.dirname(run.args.game), 'Music')
-    return {name: trimmed_track(os.path.join(folder, name)).mean(axis=1)[:int(OPENING_S * RATE)] / 32768
+def music_tracks(game):
+    """{file name: the track as the game plays it (mono)} of every music file beside the game."""
+    folder = os.path.join(os.path.dirname(game), 'Music')
+    return {name: trimmed_track(os.path.join(folder, name)).mean(axis=1) / 32768
             for name in sorted(os.listdir(folder)) if name.endswith('.mp3')}
 
 
-def track_heard(rec, tracks, lo, hi):
-    """The track whose opening the recording holds earliest in rec[lo:hi]: where
-    its first sample falls (found by its opening), where its first sound is
-    heard from there on, and its file name; (None, None, None) if none is.
-    Each is placed where it matches best (a track that starts quietly matches
-    nearly as well a little earlier, on silence or on the track before)."""
-    best = (None, None)
-    for name, opening in tracks.items():
-        at, score = find_onset(rec, opening, lo, hi, near_best=0)
-        if at is not None and score >= MIN_CORRELATION and (best[0] is None or at < best[0]):
-            best = (at, name)
-    at, name = best
+def playing(rec, tracks, at):
+    """The track heard in the second before rec[at], or None."""
+    snippet = rec[max(0, at - 11 * RATE // 10):max(0, at - RATE // 10)]
+    if len(snippet) == 0 or np.max(np.abs(snippet)) < LOUD:
+        return None
+    score, name = max((find_onset(track, snippet, 0, len(track) - len(snippet), near_best=0)[1], name)
+                      for name, track in tracks.items())
+    return name if score >= TRACK_MATCH else None
+
+
+def track_heard(rec, tracks, lo, hi, before=None):
+    """The track (other than before, the one playing until then) whose opening
+    the recording in rec[lo:hi] matches best: where its first sample falls,
+    where its first sound is heard from there on, and its file name; (None,
+    None, None) if none matches."""
+    best = (TRACK_MATCH, None, None)
+    for name, track in tracks.items():
+        if name != before:
+            at, score = find_onset(rec, track[:int(OPENING_S * RATE)], lo, hi, near_best=0)
+            if at is not None and score >= best[0]:
+                best = (score, at, name)
+    _, at, name = best
     if at is None:
         return None, None, None
     loud = np.flatnonzero(np.abs(rec[at:at + RATE]) >= NEAR_ZERO)
@@ -1077,13 +1093,14 @@ def change(run, a, resources):
         run.prepare(sounds=False, music=True, bench_course=True, holes=[OPEN_HOLE], cube=cube,
                     log=f'cube-{"on" if cube else "off"}.log')
         clicks[cube] = change_holes(run, bench_round(run), a.hole_changes)
+        time.sleep(OPENING_S + 3)  # the last new track's opening, whole
         run.quit_game()
         time.sleep(1)
     run.stop_all()
     run.reader.join(10)
     with open(os.path.join(run.dir, 'clicks.tsv'), 'w') as f:
         f.writelines(f'{int(cube)}\t{hole}\t{t:.6f}\t{taken:.6f}\n' for cube in clicks for hole, t, taken in clicks[cube])
-    return change_report(run.dir, openings(run))
+    return change_report(run.dir, music_tracks(run.args.game))
 
 
 def change_report(run_dir, tracks):
@@ -1109,7 +1126,10 @@ def change_report(run_dir, tracks):
                 # The first sound after it (the silence may go on past the window).
                 loud = np.flatnonzero(np.abs(rec[lo + start:sample_at(t + 10)]) >= NEAR_ZERO)
                 again = time_of(lo + start + int(loud[0])) - t if len(loud) else None
-            placed, heard, name = track_heard(rec, tracks, lo - RATE // 10, sample_at(t + 5))
+            # The new track cannot start before the click (its time and the
+            # recording's clock agree within a few ms).
+            placed, heard, name = track_heard(rec, tracks, lo - RATE // 200, sample_at(t + 5),
+                                              before=playing(rec, tracks, lo))
             new = time_of(heard) - t if heard is not None else None
             missed = (heard - placed) / RATE if heard is not None else None
             rows.append((silence or 0, again, new, missed))
@@ -1124,7 +1144,8 @@ def change_report(run_dir, tracks):
         f'(all from the click: when the release of the button was sent. silence: the longest run of |sample| < '
         f'{NEAR_ZERO:g} lasting {GAP_S * 1000:.0f} ms or longer from the click to {CHANGE_S:g} s after it, 0 if none; '
         f'sound again: the first sample after it that is not silent, - if none; new track: its first sound heard, '
-        f'the track found by where its opening ({OPENING_S:g} s) matches the recording best; start missed: from '
+        f'the track (not the one heard before the click) found by where its opening ({OPENING_S:g} s) matches the '
+        f'recording best; start missed: from '
         f'where the track\'s first sample falls to its first sound heard)'])
 
 
@@ -1150,15 +1171,23 @@ def hubstart(run, a, resources):
                              stdout=open(os.path.join(run.dir, 'game.log'), 'a'), stderr=subprocess.STDOUT)
         shown = x.mapped('The Quillmere', 30)
         wait_heard(run)
-        time.sleep(3)
+        time.sleep(OPENING_S + 2)
         run.quit_game()
         time.sleep(2)
         starts.append((launched, shown))
     x.close()
     run.stop_all()
     run.reader.join(10)
-    rec, _, time_of, sample_at = recording(run.dir)
-    tracks = openings(run)
+    with open(os.path.join(run.dir, 'starts.tsv'), 'w') as f:
+        f.writelines(f'{launched:.6f}\t{shown or 0:.6f}\n' for launched, shown in starts)
+    return hubstart_report(run.dir, music_tracks(run.args.game))
+
+
+def hubstart_report(run_dir, tracks):
+    """The report of hubstart on its recording and starts.tsv in run_dir."""
+    with open(os.path.join(run_dir, 'starts.tsv')) as f:
+        starts = [(float(launched), float(shown) or None) for launched, shown in (line.split() for line in f)]
+    rec, _, time_of, sample_at = recording(run_dir)
     lines = [f'{"start":>5}{"hub shown s":>13}{"first sound ms":>16}{"music heard ms":>16}{"start missed":>14}  track']
     rows = []
     for k, (launched, shown) in enumerate(starts):
@@ -1297,7 +1326,12 @@ def main():
     a.game = os.path.abspath(a.game)
     resources = a.resources or os.path.join(os.path.dirname(a.game), '..', 'Resources')
     if a.analyse:
-        print(analyse(a.analyse, resources)[0])
+        if os.path.exists(os.path.join(a.analyse, 'clicks.tsv')):
+            print(change_report(a.analyse, music_tracks(a.game)))
+        elif os.path.exists(os.path.join(a.analyse, 'starts.tsv')):
+            print(hubstart_report(a.analyse, music_tracks(a.game)))
+        else:
+            print(analyse(a.analyse, resources)[0])
         return
     parts = a.parts.split(',')
     unknown = set(parts) - set(PARTS)
