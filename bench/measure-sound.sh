@@ -58,21 +58,37 @@
 #            that the stream rests between them: each effect logged and
 #            whether it was heard, those after 0.55 s of silence apart
 #            (1,000 take some 21 minutes).
-# The driver, bench/sound_bench.py, takes more: --hogs N (CPU hogs of load
-# and cycles), --music-volume V (first with the music on under the effects).
+#   change   COUNT hole changes (default 8) with music on (Sounds off), the
+#            turning cube between holes on (the default), then as many with
+#            it off: per change, from the click on "Next Hole", the longest
+#            silence of the music in the next 1.5 s, the first sound after
+#            it, and the new track's first sound heard (the track found by
+#            its opening); min, median, max.
+#   hubstart the game started COUNT times (default 5), each as on its first
+#            start (no preferences): from the hub's window showing (mapped)
+#            to the music's first sound; min, median, max.
+#   musicload a round with music on (Sounds off) on a loaded machine for
+#            SECONDS (default 120): two short putts on each hole, the ball
+#            holed, "Next Hole" (the cube on); the plain client into another
+#            sink of the same server. In each recording the drop-outs
+#            (silences as in load), 0.3 s after each "Next Hole" left out;
+#            the game's "feed gap" lines, by the stream they name.
+# The driver, bench/sound_bench.py, takes more: --hogs N (CPU hogs of load,
+# cycles and musicload), --music-volume V (first with the music on under the
+# effects).
 # OUT_DIR/PART keeps each part's recordings, logs and report (default: a
 # temporary folder, removed at the end); bench/sound_bench.py --analyse
-# OUT_DIR/play reads a kept play again. Run it on an otherwise idle machine:
-# each part prints the load average as it starts and ends, the idle rows
-# theirs, and the play report names each failed play that fell in a hold-up
-# of the sound server or the machine.
+# OUT_DIR/PART reads a kept play (first, change, hubstart) again. Run it on
+# an otherwise idle machine: each part prints the load average as it starts
+# and ends, the idle rows theirs, and the play report names each failed play
+# that fell in a hold-up of the sound server or the machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 display=94
 game=$here/../build/bin/QuillmereRiraVira
 minutes=0
 out=
-parts=play,idle,first,restart,seam,load,cost,memory,freeze,cycles
+parts=play,idle,first,restart,seam,load,cost,memory,freeze,cycles,change,hubstart,musicload
 seconds=
 count=
 while getopts "d:g:m:o:p:s:n:" opt; do
@@ -84,7 +100,7 @@ while getopts "d:g:m:o:p:s:n:" opt; do
     p) parts=$OPTARG ;;
     s) seconds=$OPTARG ;;
     n) count=$OPTARG ;;
-    *) sed -n '2,68p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,84p' "$0" >&2; exit 2 ;;
   esac
 done
 game=$(readlink -f "$game")
@@ -104,4 +120,4 @@ fi
 
 exec /usr/bin/python3 "$here/sound_bench.py" --parts "$parts" --display "$display" --game "$game" \
   --minutes "$minutes" ${seconds:+--seconds "$seconds"} \
-  ${count:+--putts "$count" --cycles "$count"} ${out:+--out "$out"}
+  ${count:+--putts "$count" --cycles "$count" --hole-changes "$count" --starts "$count"} ${out:+--out "$out"}

@@ -26,9 +26,17 @@ report:
            hole: the window's answers, Ctrl+Q, the sound once it goes on
   cycles   --cycles short putts on a loaded machine, the stream resting
            between them: every effect heard?
+  change   --hole-changes hole changes with music on, the cube on and off:
+           the silence after each click on "Next Hole", the new track heard
+  hubstart the game started --starts times with no preferences: from the
+           hub's window showing to the music heard
+  musicload a round with music on and the plain client on a loaded machine
+           for --seconds (default 120): the drop-outs in each recording,
+           the game's hole changes left out, and its "feed gap" lines
 
-With --analyse DIR it reads a kept run of play (or first) again."""
+With --analyse DIR it reads a kept run of play (or first, change, hubstart) again."""
 import argparse
+import ctypes
 import os
 import shutil
 import signal
@@ -391,18 +399,26 @@ def wait_heard(run, timeout=15):
     return run.loud_at is not None
 
 
-def gaps_between(run_dir, stem, t0, t1):
+def gaps_between(run_dir, stem, t0, t1, leave_out=()):
     """The silences (runs of |sample| < NEAR_ZERO lasting GAP_S or longer) in
-    the recording STEM from monotonic t0 to t1: (% of the time silent, their
-    number, the longest in ms, seconds recorded, the recorder's hold-ups)."""
+    the recording STEM from monotonic t0 to t1, the spans of leave_out
+    (monotonic (from, to) pairs) not counted: (% of the time counted that is
+    silent, their number, the longest in ms, seconds counted, the recorder's
+    hold-ups, [(seconds from t0, ms)] of each)."""
     rec, arrivals, _, sample_at = recording(run_dir, stem)
     lo, hi = max(0, sample_at(t0)), min(len(rec), sample_at(t1))
-    found = silences(rec[lo:hi], NEAR_ZERO)
+    part = rec[lo:hi].copy()
+    left_out = np.zeros(len(part), bool)
+    for a, b in leave_out:
+        left_out[max(0, sample_at(a) - lo):max(0, sample_at(b) - lo)] = True
+    part[left_out] = 1.0  # a span left out counts as sound: a silence across its edge is cut there
+    counted = len(part) - int(left_out.sum())
+    found = silences(part, NEAR_ZERO)
     quiet = sum(length for _, length in found)
     inside = arrivals[(arrivals >= t0) & (arrivals <= t1)]
     held = int(np.sum(np.diff(inside) > HOLD_UP_S)) if len(inside) > 1 else 0
-    return (100 * quiet / max(hi - lo, 1), len(found), max((l for _, l in found), default=0) * 1000 / RATE,
-            (hi - lo) / RATE, held, [(at / RATE, length * 1000 / RATE) for at, length in found])
+    return (100 * quiet / max(counted, 1), len(found), max((l for _, l in found), default=0) * 1000 / RATE,
+            counted / RATE, held, [(at / RATE, length * 1000 / RATE) for at, length in found])
 
 
 def feed_gaps_between(run, t0, t1):
@@ -884,8 +900,400 @@ def cycles(run, a, resources):
         f'delay ms min / median / max {figures}'])
 
 
+# --- the music at hole changes, at the first start, and in play on a loaded machine ---
+NEXT_HOLE = (700, 338)             # the middle of "Next Hole", from the round window's left and the field's top
+BUTTON_PATCH = (670, 308, 60, 60)  # x, y, width, height (the same way): its caption, black once it is offered
+CHANGE_S = 1.5      # a hole change's silence is looked for this long after its click
+# A track is found in the recording by its first OPENING_S seconds, matching at
+# least TRACK_MATCH. The tracks share phrases: a quarter second of one comes
+# again in others, two seconds do not (best 0.53 elsewhere); each track's
+# opening comes again in its own middle, so the track heard before is no
+# candidate.
+OPENING_S = 2.0
+TRACK_MATCH = 0.8
+LEAVE_OUT_S = 0.3   # musicload: the music is not judged this long after a hole change's click
+LAST_HOLE = 18      # holing it ends the round
+
+
+def next_hole_offered(run, window, top):
+    """Whether "Next Hole" is offered (the ball dropped): its caption is drawn
+    black then, grey before. With Sounds off the game logs no cup."""
+    x, y, w, h = BUTTON_PATCH
+    ox, oy = run.origin(window)
+    raw = subprocess.run(['import', '-window', 'root', '-crop', f'{w}x{h}+{ox + x}+{oy + top + y}',
+                          '-depth', '8', 'rgb:-'], env=run.env, capture_output=True).stdout
+    img = np.frombuffer(raw[:w * h * 3], np.uint8).reshape(-1, 3)
+    return len(img) > 0 and (img.max(axis=1) < 60).mean() > 0.01
+
+
+class XServer:
+    """A connection of its own to the X server, for clicks (XTest) and windows
+    mapped whose times must be known to the millisecond: xdotool takes some to
+    start and to end, tens of ms on a loaded machine."""
+    MAP_NOTIFY, SUBSTRUCTURE_NOTIFY = 19, 1 << 19
+
+    def __init__(self, display):
+        self.x11, self.xtst = ctypes.CDLL('libX11.so.6'), ctypes.CDLL('libXtst.so.6')
+        ptr, ulong = ctypes.c_void_p, ctypes.c_ulong
+        for name, res, args in (('XOpenDisplay', ptr, [ctypes.c_char_p]), ('XSync', None, [ptr, ctypes.c_int]),
+                                ('XCloseDisplay', None, [ptr]), ('XDefaultRootWindow', ulong, [ptr]),
+                                ('XSelectInput', None, [ptr, ulong, ctypes.c_long]), ('XPending', ctypes.c_int, [ptr]),
+                                ('XNextEvent', None, [ptr, ptr]), ('XFree', None, [ptr]),
+                                ('XFetchName', ctypes.c_int, [ptr, ulong, ctypes.POINTER(ctypes.c_char_p)])):
+            getattr(self.x11, name).restype = res
+            getattr(self.x11, name).argtypes = args
+        self.xtst.XTestFakeMotionEvent.argtypes = [ptr, ctypes.c_int, ctypes.c_int, ctypes.c_int, ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ptr, ctypes.c_uint, ctypes.c_int, ulong]
+        self.display = self.x11.XOpenDisplay(f':{display}'.encode())
+        if not self.display:
+            raise SystemExit(f'no X display :{display}')
+
+    def click(self, x, y):
+        """A left click at (x, y) on the screen; the time the release was sent
+        (a button acts on it) and the time the X server had taken it."""
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.x11.XSync(self.display, 0)
+        time.sleep(0.05)
+        sent = time.monotonic()
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XSync(self.display, 0)
+        return sent, time.monotonic()
+
+    def watch_maps(self):
+        """From now on, the top-level windows mapped are noted (see mapped)."""
+        self.x11.XSelectInput(self.display, self.x11.XDefaultRootWindow(self.display), self.SUBSTRUCTURE_NOTIFY)
+        self.x11.XSync(self.display, 0)
+        self.maps = []
+
+    def mapped(self, name, timeout):
+        """Waits for a top-level window whose title holds name to be mapped
+        (its title may come later); the time its map was seen, or None."""
+        event = (ctypes.c_long * 24)()
+        end_at = time.monotonic() + timeout
+        while time.monotonic() < end_at:
+            while self.x11.XPending(self.display):
+                self.x11.XNextEvent(self.display, event)
+                if event[0] & 0xffffffff == self.MAP_NOTIFY:
+                    self.maps.append((time.monotonic(), event[5]))  # XMapEvent's window
+            for seen, window in self.maps:
+                title = ctypes.c_char_p()
+                if self.x11.XFetchName(self.display, window, ctypes.byref(title)) and title.value is not None:
+                    found = name.encode() in title.value
+                    self.x11.XFree(title)
+                    if found:
+                        return seen
+            time.sleep(0.001)
+        return None
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def hole_in(run, window, top):
+    """Putts at the cup of the open hole until the ball drops; whether it did."""
+    cup = (OPEN_HOLE['cup'][0] + 7, OPEN_HOLE['cup'][1] + 7)
+    offered = lambda: next_hole_offered(run, window, top)
+    for _ in range(10):
+        ball, _ = run.ball_at_rest(window, wait=8, holed=offered)
+        if offered():
+            return True
+        if ball is None:
+            return False
+        run.putt_at(window, top, ball, cup, 40)
+        time.sleep(1.0)
+    return offered()
+
+
+def change_holes(run, window, count, until=None, putts_first=0):
+    """On the open holes: putts_first short putts beside the ball, then the ball
+    holed and "Next Hole" clicked, count times (or until the monotonic time
+    until; before the last hole, which would end the round). The clicks
+    [(hole left, time the release was sent, time the X server had it)]."""
+    _, top = run.field_image(window)
+    pointer = XServer(run.args.display)
+    clicks = []
+    for hole in range(1, LAST_HOLE):
+        if len(clicks) == count or (until and time.monotonic() >= until):
+            break
+        for k in range(putts_first):
+            ball, _ = run.ball_at_rest(window, wait=5)
+            if ball is not None:
+                run.putt_at(window, top, ball, (ball[0] + (30 if k % 2 else -30), ball[1]), 0)
+            time.sleep(1.0)
+        if until and time.monotonic() >= until:
+            break
+        if not hole_in(run, window, top):
+            run.sh('import', '-window', 'root', os.path.join(run.dir, f'stuck-hole-{hole}.png'))
+            print(f'hole {hole} not holed', file=sys.stderr)
+            break
+        time.sleep(1.0)  # the banner comes; the hole's music goes on
+        ox, oy = run.origin(window)
+        clicks.append((hole, *pointer.click(ox + NEXT_HOLE[0], oy + top + NEXT_HOLE[1])))
+        time.sleep(CHANGE_S + 1.5)  # the turn (about a second with the cube), and the next hole's music
+    pointer.close()
+    return clicks
+
+
+def music_tracks(game):
+    """{file name: the track as the game plays it (mono)} of every music file beside the game."""
+    folder = os.path.join(os.path.dirname(game), 'Music')
+    return {name: trimmed_track(os.path.join(folder, name)).mean(axis=1) / 32768
+            for name in sorted(os.listdir(folder)) if name.endswith('.mp3')}
+
+
+def playing(rec, tracks, at):
+    """The track heard in the second before rec[at], or None."""
+    snippet = rec[max(0, at - 11 * RATE // 10):max(0, at - RATE // 10)]
+    if len(snippet) == 0 or np.max(np.abs(snippet)) < LOUD:
+        return None
+    score, name = max((find_onset(track, snippet, 0, len(track) - len(snippet), near_best=0)[1], name)
+                      for name, track in tracks.items())
+    return name if score >= TRACK_MATCH else None
+
+
+def track_heard(rec, tracks, lo, hi, before=None):
+    """The track (other than before, the one playing until then) whose opening
+    the recording in rec[lo:hi] matches best: where its first sample falls,
+    where its first sound is heard from there on, and its file name; (None,
+    None, None) if none matches."""
+    best = (TRACK_MATCH, None, None)
+    for name, track in tracks.items():
+        if name != before:
+            at, score = find_onset(rec, track[:int(OPENING_S * RATE)], lo, hi, near_best=0)
+            if at is not None and score >= best[0]:
+                best = (score, at, name)
+    _, at, name = best
+    if at is None:
+        return None, None, None
+    loud = np.flatnonzero(np.abs(rec[at:at + RATE]) >= NEAR_ZERO)
+    return at, at + int(loud[0]) if len(loud) else None, name
+
+
+def ms(seconds):
+    return f'{seconds * 1000:.0f}' if seconds is not None else '-'
+
+
+def spread(values, scale=1000, digits=0):
+    shown = [v * scale for v in values if v is not None]
+    return (f'{min(shown):.{digits}f} / {np.median(shown):.{digits}f} / {max(shown):.{digits}f}' if shown else '-') \
+        + (f' ({len(values) - len(shown)} not found)' if len(shown) < len(values) else '')
+
+
+def change(run, a, resources):
+    """a.hole_changes hole changes with music on (Sounds off), the cube on and
+    then off: per change the longest silence from the click to CHANGE_S after
+    it, the first sound after that silence, and where the new track's opening
+    is heard, each from the click."""
+    run.start_desktop()
+    run.start_server()
+    run.start_recorder(latency_ms=20)
+    clicks = {}
+    for cube in (True, False):
+        run.prepare(sounds=False, music=True, bench_course=True, holes=[OPEN_HOLE], cube=cube,
+                    log=f'cube-{"on" if cube else "off"}.log')
+        clicks[cube] = change_holes(run, bench_round(run), a.hole_changes)
+        time.sleep(OPENING_S + 3)  # the last new track's opening, whole
+        run.quit_game()
+        time.sleep(1)
+    run.stop_all()
+    run.reader.join(10)
+    with open(os.path.join(run.dir, 'clicks.tsv'), 'w') as f:
+        f.writelines(f'{int(cube)}\t{hole}\t{t:.6f}\t{taken:.6f}\n' for cube in clicks for hole, t, taken in clicks[cube])
+    return change_report(run.dir, music_tracks(run.args.game))
+
+
+def change_report(run_dir, tracks):
+    """The report of change on its recording and clicks.tsv in run_dir."""
+    clicks = {True: [], False: []}
+    with open(os.path.join(run_dir, 'clicks.tsv')) as f:
+        for line in f:
+            cube, hole, t, _ = line.split()
+            clicks[cube == '1'].append((int(hole), float(t)))
+    rec, _, time_of, sample_at = recording(run_dir)
+    lines = []
+    for cube in (True, False):
+        rows = []
+        lines += [f'the cube {"on" if cube else "off"}: {len(clicks[cube])} hole changes',
+                  f'{"hole":>8}{"silence ms":>12}{"sound again ms":>16}{"new track ms":>14}{"start missed":>15}  track']
+        for hole, t in clicks[cube]:
+            lo, hi = sample_at(t), sample_at(t + CHANGE_S)
+            found = silences(rec[lo:hi], NEAR_ZERO)
+            silence = again = None
+            if found:
+                start, length = max(found, key=lambda f: f[1])
+                silence = length / RATE
+                # The first sound after it (the silence may go on past the window).
+                loud = np.flatnonzero(np.abs(rec[lo + start:sample_at(t + 10)]) >= NEAR_ZERO)
+                again = time_of(lo + start + int(loud[0])) - t if len(loud) else None
+            # The new track cannot start before the click (its time and the
+            # recording's clock agree within a few ms).
+            placed, heard, name = track_heard(rec, tracks, lo - RATE // 200, sample_at(t + 5),
+                                              before=playing(rec, tracks, lo))
+            new = time_of(heard) - t if heard is not None else None
+            missed = (heard - placed) / RATE if heard is not None else None
+            rows.append((silence or 0, again, new, missed))
+            lines.append(f'{f"{hole}>{hole + 1}":>8}{ms(silence or 0):>12}{ms(again):>16}{ms(new):>14}'
+                         f'{ms(missed):>15}  {name or "-"}')
+        if rows:
+            lines += [f'  min / median / max ms: longest silence {spread([r[0] for r in rows])}; '
+                      f'sound again {spread([r[1] for r in rows])}; new track {spread([r[2] for r in rows])}; '
+                      f'start missed {spread([r[3] for r in rows])}']
+        lines.append('')
+    return '\n'.join(lines + [
+        f'(all from the click: when the release of the button was sent. silence: the longest run of |sample| < '
+        f'{NEAR_ZERO:g} lasting {GAP_S * 1000:.0f} ms or longer from the click to {CHANGE_S:g} s after it, 0 if none; '
+        f'sound again: the first sample after it that is not silent, - if none; new track: its first sound heard, '
+        f'the track (not the one heard before the click) found by where its opening ({OPENING_S:g} s) matches the '
+        f'recording best; start missed: from '
+        f'where the track\'s first sample falls to its first sound heard)'])
+
+
+def hubstart(run, a, resources):
+    """The game started a.starts times, each as on its first start (a home
+    with no preferences): the time from the hub's window showing (mapped,
+    asked for again and again) to the music first heard."""
+    run.start_desktop()
+    run.start_server()
+    run.start_recorder(latency_ms=20)
+    x = XServer(a.display)
+    starts = []
+    for k in range(a.starts):
+        for name in os.listdir(run.home):
+            if name != 'run':  # the sound server's socket
+                shutil.rmtree(os.path.join(run.home, name), ignore_errors=True)
+        run.env['VIRA_SOUND_LOG'] = os.path.join(run.dir, f'start-{k + 1}.log')
+        open(run.env['VIRA_SOUND_LOG'], 'w').close()
+        run.loud_at = None
+        x.watch_maps()
+        launched = time.monotonic()
+        run.game = run.start([run.args.game], cwd=os.path.dirname(run.args.game),
+                             stdout=open(os.path.join(run.dir, 'game.log'), 'a'), stderr=subprocess.STDOUT)
+        shown = x.mapped('The Quillmere', 30)
+        wait_heard(run)
+        time.sleep(OPENING_S + 2)
+        run.quit_game()
+        time.sleep(2)
+        starts.append((launched, shown))
+    x.close()
+    run.stop_all()
+    run.reader.join(10)
+    with open(os.path.join(run.dir, 'starts.tsv'), 'w') as f:
+        f.writelines(f'{launched:.6f}\t{shown or 0:.6f}\n' for launched, shown in starts)
+    return hubstart_report(run.dir, music_tracks(run.args.game))
+
+
+def hubstart_report(run_dir, tracks):
+    """The report of hubstart on its recording and starts.tsv in run_dir."""
+    with open(os.path.join(run_dir, 'starts.tsv')) as f:
+        starts = [(float(launched), float(shown) or None) for launched, shown in (line.split() for line in f)]
+    rec, _, time_of, sample_at = recording(run_dir)
+    lines = [f'{"start":>5}{"hub shown s":>13}{"first sound ms":>16}{"music heard ms":>16}{"start missed":>14}  track']
+    rows = []
+    for k, (launched, shown) in enumerate(starts):
+        lo = sample_at(launched)
+        hi = sample_at(starts[k + 1][0]) if k + 1 < len(starts) else len(rec)
+        loud = np.flatnonzero(np.abs(rec[lo:hi]) >= NEAR_ZERO)
+        first = time_of(lo + int(loud[0])) - shown if len(loud) and shown else None
+        placed, heard, name = track_heard(rec, tracks, lo, hi - int(OPENING_S * RATE))
+        music = time_of(heard) - shown if heard is not None and shown else None
+        missed = (heard - placed) / RATE if heard is not None else None
+        rows.append((shown and shown - launched, first, music, missed))
+        lines.append(f'{k + 1:>5}{f"{shown - launched:.2f}" if shown else "not shown":>13}{ms(first):>16}'
+                     f'{ms(music):>16}{ms(missed):>14}  {name or "-"}')
+    return '\n'.join(lines + [
+        f'min / median / max: hub shown s {spread([r[0] for r in rows], 1, 2)}; first sound ms '
+        f'{spread([r[1] for r in rows])}; music heard ms {spread([r[2] for r in rows])}; start missed ms '
+        f'{spread([r[3] for r in rows])}',
+        f'(from the hub\'s window mapped, as its MapNotify event came; first sound: the first sample '
+        f'with |sample| >= {NEAR_ZERO:g}; music heard: the first sound of the track found by where its opening '
+        f'({OPENING_S:g} s) matches the recording best; start missed: from where the track\'s first sample falls '
+        f'to that; each start with no preferences)'])
+
+
+def feed_gap_lines(path, t0, t1):
+    """The late top-ups a sound log tells of from t0 to t1 (its lines with
+    "feed gap"), by the stream the line names: {stream: [ms late or None]}."""
+    found = {}
+    with open(path) as f:
+        for line in f:
+            if 'feed gap' not in line:
+                continue
+            words, numbers = [], []
+            for field in line.lstrip('#').strip().split('\t'):
+                try:
+                    numbers.append(float(field))
+                except ValueError:
+                    words.append(field)
+            if numbers and t0 <= numbers[0] <= t1:
+                stream = ' '.join(words).replace('feed gap', '').strip() or 'stream not named'
+                found.setdefault(stream, []).append(numbers[1] if len(numbers) > 1 else None)
+    return found
+
+
+def musicload(run, a, resources):
+    """A round with music on (Sounds off) into one sink, the plain client
+    looping the hub's track into another of the same server, both recorded
+    while stress-ng keeps every core busy twice over for a.seconds (default
+    120): two short putts on each hole, the ball holed, "Next Hole". Per
+    recording the drop-outs, LEAVE_OUT_S after each hole change's click
+    left out (the game's track changes there on purpose), and the game's
+    late top-ups ("feed gap" lines of its sound log)."""
+    seconds = a.seconds or 120
+    track = trimmed_track(music_file(run))
+    run.start_desktop()
+    run.start_server(sinks=('bench', 'plain'))
+    run.prepare(sounds=False, music=True, bench_course=True, holes=[OPEN_HOLE], cube=True)
+    run.start_recorder('game', 'bench', latency_ms=20)
+    run.start_recorder('plain', 'plain', latency_ms=20, watch=False)
+    window = bench_round(run)
+    if not wait_heard(run):
+        raise SystemExit('the round\'s music was not heard')
+    plain_client(run, track, 'plain', seconds + 120)
+    time.sleep(2)
+    before = load_average(1)
+    hog, hogs = stress(run, seconds + 90)
+    time.sleep(3)
+    t0 = time.monotonic()
+    clicks = [t for _, t, _ in change_holes(run, window, None, until=t0 + seconds, putts_first=2)]
+    time.sleep(max(0.0, t0 + seconds - time.monotonic()))
+    t1 = time.monotonic()
+    after = load_average(1)
+    time.sleep(1)
+    end(hog)
+    gaps = feed_gap_lines(run.env['VIRA_SOUND_LOG'], t0, t1)
+    alive = run.game.poll() is None
+    run.quit_game()
+    run.stop_all()
+    time.sleep(1)
+    windows = [(t, t + LEAVE_OUT_S) for t in clicks if t < t1]
+    head = (f'{"":<36}{"drop-outs":>10}{"after a change":>15}{"longest ms":>11}{"silent %":>9}{"counted s":>10}'
+            f'{"recorder held up":>17}')
+    lines = [f'stress-ng --cpu {hogs}, {t1 - t0:.0f} s measured, {len(windows)} hole changes (the cube on); '
+             f'load 1 min before/after {before} / {after}', head]
+    for name, stem in (('game (round music, Sounds off)', 'game'),
+                       (f'plain client (pacat {PLAIN_LATENCY_MS} ms)', 'plain')):
+        pct, count, longest, counted, held, found = gaps_between(run.dir, stem, t0, t1, windows)
+        near = sum(1 for at, _ in found if any(0 <= t0 + at - t <= CHANGE_S for t, _ in windows))
+        lines.append(f'{name:<36}{count:>10}{near:>15}{longest:>11.0f}{pct:>9.2f}{counted:>10.1f}{held:>17}')
+        if found:
+            lines.append(' ' * 4 + 'at s (ms): ' + '  '.join(f'{at:.2f} ({ms:.0f})' for at, ms in found[:20]))
+    lines.append('hole changes at s: ' + '  '.join(f'{t - t0:.2f}' for t, _ in windows))
+    lines.append('game\'s late top-ups ("feed gap" lines of its sound log): '
+                 + ('; '.join(f'{stream} {len(ms)}' + (f', longest {max(m for m in ms if m is not None):.0f} ms'
+                                                       if any(m is not None for m in ms) else '')
+                              for stream, ms in sorted(gaps.items())) or 'none'))
+    lines += [f'game still running at the end: {"yes" if alive else "NO"}',
+              f'(drop-outs: runs of |sample| < {NEAR_ZERO:g} lasting {GAP_S * 1000:.0f} ms or longer, in both '
+              f'recordings, left out: {LEAVE_OUT_S:g} s from each click on "Next Hole" (a silence across its edge '
+              f'counts from there); after a change: those that start within {CHANGE_S:g} s of a click; recorder held '
+              f'up: its blocks more than {HOLD_UP_S * 1000:.0f} ms apart)']
+    return '\n'.join(lines)
+
+
 PARTS = {'play': play, 'idle': idle, 'first': first, 'restart': restart, 'seam': seam, 'load': load,
-         'cost': cost, 'memory': memory, 'freeze': freeze, 'cycles': cycles}
+         'cost': cost, 'memory': memory, 'freeze': freeze, 'cycles': cycles, 'change': change,
+         'hubstart': hubstart, 'musicload': musicload}
 
 
 def main():
@@ -896,10 +1304,12 @@ def main():
     p.add_argument('--game', default=os.path.join(here, '..', 'build', 'bin', 'QuillmereRiraVira'))
     p.add_argument('--minutes', type=float, default=0)
     p.add_argument('--out')
-    p.add_argument('--seconds', type=float, help='each idle and cost row (default 20), load (default 60)')
+    p.add_argument('--seconds', type=float,
+                   help='each idle and cost row (default 20), load (default 60), musicload (default 120)')
     p.add_argument('--putts', type=int, default=24)
     p.add_argument('--quiet', type=float, default=5)
-    p.add_argument('--hogs', type=int, default=0, help='CPU hogs of load and cycles (default twice the cores)')
+    p.add_argument('--hogs', type=int, default=0,
+                   help='CPU hogs of load, cycles and musicload (default twice the cores)')
     p.add_argument('--music-volume', type=int, default=0, help='first: with the music on at this volume under the effects')
     p.add_argument('--late', type=float, default=10)
     p.add_argument('--timeout', type=float, default=30)
@@ -908,13 +1318,20 @@ def main():
     p.add_argument('--frozen', type=float, default=10, help='seconds of freeze with the server stopped')
     p.add_argument('--cycles', type=int, default=1000, help='rest cycles of cycles')
     p.add_argument('--period', type=float, default=0.75, help='seconds from one putt of cycles to the next')
+    p.add_argument('--hole-changes', type=int, default=8, help='hole changes of change, with the cube on and off')
+    p.add_argument('--starts', type=int, default=5, help='starts of the game of hubstart')
     p.add_argument('--analyse', metavar='DIR')
     p.add_argument('--resources')
     a = p.parse_args()
     a.game = os.path.abspath(a.game)
     resources = a.resources or os.path.join(os.path.dirname(a.game), '..', 'Resources')
     if a.analyse:
-        print(analyse(a.analyse, resources)[0])
+        if os.path.exists(os.path.join(a.analyse, 'clicks.tsv')):
+            print(change_report(a.analyse, music_tracks(a.game)))
+        elif os.path.exists(os.path.join(a.analyse, 'starts.tsv')):
+            print(hubstart_report(a.analyse, music_tracks(a.game)))
+        else:
+            print(analyse(a.analyse, resources)[0])
         return
     parts = a.parts.split(',')
     unknown = set(parts) - set(PARTS)

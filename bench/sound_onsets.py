@@ -83,8 +83,9 @@ def audible_span(data, fraction=0.01):
     return (int(loud[0]), int(loud[-1]) + 1) if len(loud) else (0, 0)
 
 
-def find_onset(rec, template, lo, hi):
-    """Best normalised correlation of template in rec[lo:hi + len]; (index, score)."""
+def find_onset(rec, template, lo, hi, near_best=0.1):
+    """Best normalised correlation of template in rec[lo:hi + len]; (index,
+    score): the earliest place within near_best of the best score."""
     lo = max(lo, 0)
     hi = min(hi, len(rec) - len(template))
     if hi <= lo:
@@ -99,7 +100,7 @@ def find_onset(rec, template, lo, hi):
     # The earliest place that matches about as well as the best one: a later
     # play of the same sound must not take an earlier one's place.
     top = float(np.max(score))
-    good = np.nonzero(score >= max(MIN_CORRELATION, top - 0.1))[0]
+    good = np.nonzero(score >= max(MIN_CORRELATION, top - near_best))[0]
     if not len(good):
         return lo + int(np.argmax(score)), top
     first = int(good[0])
@@ -682,14 +683,16 @@ class Run:
             self.reader.join(10)
         return time.monotonic()
 
-    def prepare(self, sounds=True, music=False, bench_course=False, log='sound.log', holes=None, music_volume=None):
+    def prepare(self, sounds=True, music=False, bench_course=False, log='sound.log', holes=None, music_volume=None,
+                cube=False):
         """The game's preferences (effects at full volume, the music's at its
-        default or music_volume) and an empty sound log; with bench_course,
-        the sound bench's course (of holes, default BENCH_HOLES) first in the list."""
+        default or music_volume, the turning cube between holes off unless
+        cube) and an empty sound log; with bench_course, the sound bench's
+        course (of holes, default BENCH_HOLES) first in the list."""
         prefs = os.path.join(self.home, '.local', 'share', 'QuillmereDeze')
         os.makedirs(prefs, exist_ok=True)
         with open(os.path.join(prefs, 'Vira.ini'), 'w') as f:
-            f.write(f'[Options]\nUseSounds={int(sounds)}\nUseMusic={int(music)}\nSoundVolume=100\nUse3DCube=0\n'
+            f.write(f'[Options]\nUseSounds={int(sounds)}\nUseMusic={int(music)}\nSoundVolume=100\nUse3DCube={int(cube)}\n'
                     + (f'BackgroundVolume={music_volume}\n' if music_volume is not None else ''))
         log = os.path.join(self.dir, log)
         open(log, 'w').close()
