@@ -467,7 +467,7 @@ def load(run, a, resources):
         lines.append(f'{name:<34}{pct:>9.2f}{count:>6}{longest:>11.0f}{recorded:>11.1f}{held:>26}')
         if found:
             lines.append(' ' * 4 + 'at s (ms): ' + '  '.join(f'{at:.2f} ({ms:.0f})' for at, ms in found[:20]))
-    lines += [f'game stream topped up > 25 ms late ("# feed gap" lines in its log): {gaps}',
+    lines += [f'game stream topped up > 25 ms late ("# effects feed gap" lines in its log): {gaps}',
               f'game still running at the end: {"yes" if alive else "NO"}',
               f'(silent: runs of |sample| < {NEAR_ZERO:g} lasting {GAP_S * 1000:.0f} ms or longer in the sink\'s '
               f'recording; the track itself has none, its ends trimmed below {TRIM:g} as the game does)']

@@ -167,7 +167,8 @@ def read_sound_log(path):
     with open(path) as f:
         for line in f:
             parts = line.rstrip('\n').split('\t')
-            if len(parts) == 3 and parts[0] == '# feed gap':
+            # The effects' stream: "# effects feed gap" (older games: "# feed gap").
+            if len(parts) == 3 and parts[0] in ('# effects feed gap', '# feed gap'):
                 feed_gaps.append((float(parts[1]), float(parts[2]) / 1000))
             elif len(parts) == 3 and not parts[0].startswith('#'):
                 events.append((float(parts[0]), int(parts[1]), parts[2]))
