@@ -117,6 +117,29 @@ private slots:
         QCOMPARE(play(player, 1), (std::vector<qint16>{0, 0}));
     }
 
+    // A file too large, or whose header promises more than ten minutes, is
+    // refused from its size and its header (past the header the file is
+    // zeros, left unwritten).
+    void oversizedFileRefused_data() { WaveKit::oversizedRows(MusicTrack::MaxBytes, MusicTrack::MaxSeconds); }
+    void oversizedFileRefused()
+    {
+        QFETCH(int, channels);
+        QFETCH(int, rate);
+        QFETCH(int, bits);
+        QFETCH(qint64, dataBytes);
+        QFETCH(QString, reason);
+        const WaveKit::HugeWave wave(channels, rate, bits, dataBytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.wav"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(wave.head()) == wave.head().size());
+        QVERIFY(file.resize(wave.size()));
+        file.close();
+        QString error;
+        QVERIFY(!MusicTrack::open(path, &error).file);
+        QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
     void unplayableFileReported_data()
     {
         QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
