@@ -63,6 +63,20 @@ class TestPulseStream : public QObject
     std::unique_ptr<QProcess> m_recorder;
     bool m_heard = false;
 
+    // Whether done() came true within `ms` of wall time (QTRY's timeouts
+    // count its steps, and each look here may start a process).
+    template<typename Done> static bool within(int ms, Done done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > ms)
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
+    }
+
     // A process that dies with the test, even when the test is killed.
     static std::unique_ptr<QProcess> child(const QString &program, const QStringList &arguments)
     {
@@ -213,7 +227,7 @@ private slots:
 
     // An effect reaches the sink while the stream is on the server; once
     // the stream has rested, it is gone from the server, and the next
-    // effect opens it again.
+    // effect opens it again at once.
     void playsAndLeavesTheServerAtRest()
     {
         QVERIFY(m_server);
@@ -222,16 +236,18 @@ private slots:
         listen();
         tone.play(10'000);
         stream.setWanted(true);
-        QTRY_VERIFY2_WITH_TIMEOUT(heard(), "no sound on the sink", 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(count("sink-inputs"), 1, 3000);
+        QVERIFY2(within(3000, [&] { return heard(); }), "no sound on the sink");
+        QVERIFY2(within(3000, [&] { return count("sink-inputs") == 1; }), "no stream on the server while playing");
         tone.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(count("sink-inputs"), 0, 3000);
+        QVERIFY2(within(3000, [&] { return count("sink-inputs") == 0; }), "the stream stays on the server at rest");
 
+        // The stream opened anew is heard at once (a few tens of ms), not
+        // after the watchdog's second, which would mend one left shut.
         listen();
         tone.play(300);
         stream.wake();
-        QTRY_VERIFY2_WITH_TIMEOUT(heard(), "no sound after the rest", 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(count("sink-inputs"), 0, 3000);
+        QVERIFY2(within(500, [&] { return heard(); }), "no sound within 500 ms of the rest's end");
+        QVERIFY2(within(3000, [&] { return count("sink-inputs") == 0; }), "the stream stays on the server at rest");
     }
 
     // The server is killed and started again on the same socket: an effect
@@ -244,7 +260,7 @@ private slots:
         listen();
         stream.setWanted(true);
         tone.play(300);
-        QTRY_VERIFY_WITH_TIMEOUT(heard(), 3000);
+        QVERIFY2(within(3000, [&] { return heard(); }), "no sound on the sink");
 
         killServer();
         QVERIFY2(startServer(), "the sound server did not start again");
@@ -252,15 +268,14 @@ private slots:
         back.start();
         QVERIFY2(startRecorder(), "the sink could not be recorded again");
         // Effects one after another, as a round plays them.
-        while (back.elapsed() < 3000 && !heard()) {
+        const bool heardBack = within(3000 - int(back.elapsed()), [&] {
             if (tone.idle()) {
                 tone.play(100);
                 stream.wake();
             }
-            QTest::qWait(20);
-        }
-        QVERIFY2(heard(), qPrintable(QStringLiteral("nothing heard %1 ms after the server came back").arg(back.elapsed())));
-        qDebug("heard %lld ms after the server came back", back.elapsed());
+            return heard();
+        });
+        QVERIFY2(heardBack, qPrintable(QStringLiteral("nothing heard %1 ms after the server came back").arg(back.elapsed())));
     }
 };
 
