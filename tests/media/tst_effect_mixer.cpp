@@ -134,9 +134,9 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
-    // A file of too many bytes, or whose header promises more than a minute
-    // of sound, is refused before its sound data is read.
-    void oversizedFileRefusedUnread_data() { oversizedRows(EffectPcm::MaxBytes, EffectPcm::MaxSeconds); }
+    // A file of more than 16 MB, or whose header promises more than a
+    // minute of sound, is refused before its sound data is read.
+    void oversizedFileRefusedUnread_data() { oversizedRows(qint64(16) << 20, 60); }
     void oversizedFileRefusedUnread()
     {
         QFETCH(int, channels);

@@ -117,10 +117,10 @@ private slots:
         QCOMPARE(play(player, 1), (std::vector<qint16>{0, 0}));
     }
 
-    // A file too large, or whose header promises more than ten minutes, is
-    // refused from its size and its header (past the header the file is
-    // zeros, left unwritten).
-    void oversizedFileRefused_data() { WaveKit::oversizedRows(MusicTrack::MaxBytes, MusicTrack::MaxSeconds); }
+    // A file of more than 64 MB, or whose header promises more than ten
+    // minutes, is refused from its size and its header (past the header the
+    // file is zeros, left unwritten).
+    void oversizedFileRefused_data() { WaveKit::oversizedRows(qint64(64) << 20, 600); }
     void oversizedFileRefused()
     {
         QFETCH(int, channels);

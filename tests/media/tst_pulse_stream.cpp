@@ -26,7 +26,7 @@ constexpr const char *Sink = "quillmere";
 // Louder than this on the monitor is the tone (full scale is 32767).
 constexpr int Loud = 8000;
 
-// A square tone at a quarter of full scale when asked, silence otherwise.
+// A square tone at half scale when asked, silence otherwise.
 class Tone : public SoundSource
 {
 public:
@@ -178,7 +178,7 @@ class TestPulseStream : public QObject
             m_recorder->readAllStandardOutput();
     }
 
-    // Whether the monitor has carried a loud frame since the recorder started.
+    // Whether the monitor has carried a loud frame since listen().
     bool heard()
     {
         if (!m_recorder)
