@@ -4,7 +4,12 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QIODevice>
 #include <QString>
+#include <QTest>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace WaveKit {
 
@@ -58,6 +63,57 @@ inline QByteArray flat(int frames, int level)
     for (int i = 0; i < frames; ++i)
         put16(samples, quint16(qint16(level)));
     return wave(1, 1, EffectPcm::SampleRate, 16, samples);
+}
+
+// A wave file of `dataBytes` of zeros behind a real header, made up as it is
+// read, so that a file of any size costs no memory; `served` counts the
+// bytes read.
+class HugeWave : public QIODevice
+{
+public:
+    HugeWave(int channels, int rate, int bits, qint64 dataBytes) : m_dataBytes(dataBytes)
+    {
+        m_head = wave(1, channels, rate, bits, QByteArray());
+        qToLittleEndian(quint32(dataBytes), m_head.data() + m_head.size() - 4);
+    }
+    const QByteArray &head() const { return m_head; }
+    qint64 served = 0;
+
+    qint64 size() const override { return m_head.size() + m_dataBytes; }
+    bool isSequential() const override { return false; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = std::min(max, size() - pos());
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = pos() + i < m_head.size() ? m_head[qsizetype(pos() + i)] : '\0';
+        served += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+    qint64 m_dataBytes;
+};
+
+// Rows (channels, rate, bits, dataBytes, reason) of the files just over a
+// reader's limits, refused from their size or their header alone: one a
+// header larger than maxBytes (its sound a few seconds long), one whose
+// header promises a tenth of a second more than maxSeconds (in a file of
+// a few megabytes).
+inline void oversizedRows(qint64 maxBytes, int maxSeconds)
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<qint64>("dataBytes");
+    QTest::addColumn<QString>("reason");
+    // 8 channels of 32 bits at 384 kHz: 12 MB a second.
+    QTest::newRow("by its bytes") << 8 << 384000 << 32 << maxBytes << QStringLiteral("larger than");
+    // 8-bit mono at 8 kHz.
+    QTest::newRow("by its length") << 1 << 8000 << 8 << qint64(8000) * maxSeconds + 800 << QStringLiteral("longer than");
 }
 
 // Writes `bytes` to `path`; false when it cannot.

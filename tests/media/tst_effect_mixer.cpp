@@ -4,7 +4,6 @@
 #include "media/WaveKit.h"
 
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QtTest>
 
 #include <sndfile.h>
@@ -135,49 +134,17 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
-    // A file of too many bytes, or whose header promises more than a minute
-    // of sound, is refused before its sound data is read.
-    void oversizedFileRefusedUnread_data()
-    {
-        QTest::addColumn<int>("channels");
-        QTest::addColumn<int>("rate");
-        QTest::addColumn<qint64>("dataBytes");
-        QTest::addColumn<QString>("reason");
-        // 30 s at 8 channels, 384 kHz, 32-bit: 368 MB.
-        QTest::newRow("by its bytes") << 8 << 384000 << qint64(368'640'000) << QStringLiteral("larger than");
-        // 12 MB of 8-bit mono at 8 kHz: 25 minutes.
-        QTest::newRow("by its length") << 1 << 8000 << qint64(12'000'000) << QStringLiteral("longer than");
-    }
+    // A file of more than 16 MB, or whose header promises more than a
+    // minute of sound, is refused before its sound data is read.
+    void oversizedFileRefusedUnread_data() { oversizedRows(qint64(16) << 20, 60); }
     void oversizedFileRefusedUnread()
     {
         QFETCH(int, channels);
         QFETCH(int, rate);
+        QFETCH(int, bits);
         QFETCH(qint64, dataBytes);
         QFETCH(QString, reason);
-        const int bits = rate == 8000 ? 8 : 32;
-        class HugeWave : public QIODevice
-        {
-        public:
-            qint64 dataBytes = 0;
-            qint64 served = 0;
-            QByteArray head;
-            qint64 size() const override { return head.size() + dataBytes; }
-            bool isSequential() const override { return false; }
-
-        protected:
-            qint64 readData(char *data, qint64 max) override
-            {
-                const qint64 n = std::min(max, size() - pos());
-                for (qint64 i = 0; i < n; ++i)
-                    data[i] = pos() + i < head.size() ? head[qsizetype(pos() + i)] : '\0';
-                served += n;
-                return n;
-            }
-            qint64 writeData(const char *, qint64) override { return -1; }
-        } file;
-        file.dataBytes = dataBytes;
-        file.head = wave(1, channels, rate, bits, QByteArray());
-        qToLittleEndian(quint32(file.dataBytes), file.head.data() + file.head.size() - 4);
+        HugeWave file(channels, rate, bits, dataBytes);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QString error;
         QVERIFY(EffectPcm::read(file, &error).empty());

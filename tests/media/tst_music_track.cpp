@@ -172,6 +172,29 @@ private slots:
         QCOMPARE(readLoop(*reader, 2), (std::vector<qint16>{sample(0), sample(1), sample(0), sample(1)}));
     }
 
+    // A file of more than 64 MB, or whose header promises more than ten
+    // minutes, is refused from its size and its header (past the header the
+    // file is zeros, left unwritten).
+    void oversizedFileRefused_data() { WaveKit::oversizedRows(qint64(64) << 20, 600); }
+    void oversizedFileRefused()
+    {
+        QFETCH(int, channels);
+        QFETCH(int, rate);
+        QFETCH(int, bits);
+        QFETCH(qint64, dataBytes);
+        QFETCH(QString, reason);
+        const WaveKit::HugeWave wave(channels, rate, bits, dataBytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.wav"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(wave.head()) == wave.head().size());
+        QVERIFY(file.resize(wave.size()));
+        file.close();
+        QString error;
+        QVERIFY(!MusicTrack::open(path, &error).file);
+        QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
     void unplayableFileReported_data()
     {
         QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
