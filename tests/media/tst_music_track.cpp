@@ -191,7 +191,7 @@ private slots:
         QVERIFY(file.resize(wave.size()));
         file.close();
         QString error;
-        QVERIFY(!MusicTrack::open(path, &error).file);
+        QVERIFY(!MusicTrack::Reader::open(path, &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
     }
 

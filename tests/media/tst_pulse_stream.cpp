@@ -2,13 +2,16 @@
 // on a socket in a temporary folder, with a null sink whose monitor is
 // recorded. An effect is heard, a resting stream leaves the server, and a
 // server that dies and comes back is heard again.
+#include "media/Audio.h"
 #include "media/PulseStream.h"
 #include "media/SoundOutput.h"
+#include "media/WaveKit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,7 +37,7 @@ public:
     void stop() { m_left = 0; }
 
     int sampleRate() const override { return Rate; }
-    void mix(char *out, qint64 bytes) override
+    qint64 mix(char *out, qint64 bytes) override
     {
         auto *samples = reinterpret_cast<qint16 *>(out);
         const qint64 frames = bytes / 4;
@@ -42,6 +45,7 @@ public:
         m_left -= loud;
         for (qint64 f = 0; f < frames; ++f)
             samples[2 * f] = samples[2 * f + 1] = f < loud ? ((m_phase++ / 50) % 2 ? 16000 : -16000) : 0;
+        return bytes;
     }
     bool idle() const override { return m_left <= 0; }
     void cutOff() override { stop(); }
@@ -276,6 +280,81 @@ private slots:
             return heard();
         });
         QVERIFY2(heardBack, qPrintable(QStringLiteral("nothing heard %1 ms after the server came back").arg(back.elapsed())));
+    }
+
+    // The game's music on the real server. A new track is heard a moment
+    // after it is asked for while the main thread is held for a second (as
+    // the cube's turn between holes holds it), and plays on without a gap
+    // for longer than the stream's watchdog waits; a volume change and a
+    // stop are heard at once.
+    void musicChangesWhileTheMainThreadIsHeld()
+    {
+        QVERIFY(m_server);
+        QTemporaryDir tracks;
+        const QString low = tracks.filePath(QStringLiteral("low.wav"));
+        const QString high = tracks.filePath(QStringLiteral("high.wav"));
+        QVERIFY(WaveKit::save(low, WaveKit::flat(4 * 44100, 5000)));
+        QVERIFY(WaveKit::save(high, WaveKit::flat(4 * 44100, 15000)));
+        qunsetenv("VIRA_SILENT"); // the game's own output, not the silent one of the tests
+        AudioOutput &audio = AudioOutput::instance();
+
+        // What the monitor carried since the last call, one level a sample.
+        const auto take = [this] {
+            const QByteArray bytes = m_recorder->read(m_recorder->bytesAvailable() & ~qint64(1));
+            const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData());
+            return std::vector<qint16>(samples, samples + bytes.size() / 2);
+        };
+        const auto near = [](qint16 sample, int level) { return std::abs(sample - level) <= level / 10; };
+        // The first sample at `level` from `from` on, or -1.
+        const auto firstAt = [&](const std::vector<qint16> &pcm, int level, size_t from = 0) {
+            for (size_t i = from; i < pcm.size(); ++i)
+                if (near(pcm[i], level))
+                    return qint64(i);
+            return qint64(-1);
+        };
+        const auto ms = [](qint64 samples) { return samples * 1000 / Rate; };
+        std::vector<qint16> pcm;
+        const auto record = [&](int forMs) {
+            pcm.clear();
+            return within(forMs + 3000, [&] {
+                const std::vector<qint16> more = take();
+                pcm.insert(pcm.end(), more.begin(), more.end());
+                return ms(qint64(pcm.size())) >= forMs;
+            });
+        };
+
+        take();
+        audio.playMusic(low, 100);
+        QVERIFY2(within(3000, [&] { return firstAt(take(), 5000) >= 0; }), "the first track is not heard");
+
+        take();
+        audio.playMusic(high, 100);
+        QThread::msleep(1000);
+        QVERIFY2(record(4000), "the sink could not be recorded");
+        const qint64 start = firstAt(pcm, 15000);
+        QVERIFY2(start >= 0 && ms(start) <= 250,
+                 qPrintable(QStringLiteral("the new track heard after %1 ms").arg(start < 0 ? -1 : ms(start))));
+        qint64 gap = 0, longest = 0, old = 0;
+        for (size_t i = size_t(start); i < pcm.size(); ++i) {
+            gap = near(pcm[i], 15000) ? 0 : gap + 1;
+            longest = std::max(longest, gap);
+            old += near(pcm[i], 5000);
+        }
+        QVERIFY2(ms(longest) < 20, qPrintable(QStringLiteral("a gap of %1 ms in the new track").arg(ms(longest))));
+        QCOMPARE(old, qint64(0));
+
+        take();
+        audio.setMusicVolume(50);
+        QVERIFY(record(500));
+        const qint64 softer = firstAt(pcm, 7500);
+        QVERIFY2(softer >= 0 && ms(softer) <= 250, qPrintable(QStringLiteral("volume heard after %1 ms").arg(softer < 0 ? -1 : ms(softer))));
+
+        take();
+        audio.stopMusic();
+        QVERIFY(record(500));
+        const auto silent = std::find_if(pcm.begin(), pcm.end(), [](qint16 sample) { return std::abs(sample) < 100; });
+        QVERIFY2(silent != pcm.end() && ms(silent - pcm.begin()) <= 250, "the music goes on after its stop");
+        QVERIFY(std::all_of(silent, pcm.end(), [](qint16 sample) { return std::abs(sample) < 100; }));
     }
 };
 
