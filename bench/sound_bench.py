@@ -1052,6 +1052,11 @@ def playing(rec, tracks, at):
     return name if score >= TRACK_MATCH else None
 
 
+def hole_track(hole):
+    """The file of the music the game plays on a hole."""
+    return 'mOpen.mp3' if hole % 7 == 0 else f'Hole{hole % 7}.mp3'
+
+
 def track_heard(rec, tracks, lo, hi, before=None):
     """The track (other than before, the one playing until then) whose opening
     the recording in rec[lo:hi] matches best: where its first sample falls,
@@ -1127,9 +1132,12 @@ def change_report(run_dir, tracks):
                 loud = np.flatnonzero(np.abs(rec[lo + start:sample_at(t + 10)]) >= NEAR_ZERO)
                 again = time_of(lo + start + int(loud[0])) - t if len(loud) else None
             # The new track cannot start before the click (its time and the
-            # recording's clock agree within a few ms).
-            placed, heard, name = track_heard(rec, tracks, lo - RATE // 200, sample_at(t + 5),
-                                              before=playing(rec, tracks, lo))
+            # recording's clock agree within some 10 ms).
+            # The new hole's track is known (hole mod 7; 0 is the hub's): only
+            # its opening is looked for, as the tracks share phrases.
+            track = hole_track(hole + 1)
+            placed, heard, name = track_heard(rec, {track: tracks[track]} if track in tracks else tracks,
+                                              lo - RATE // 50, sample_at(t + 5))
             new = time_of(heard) - t if heard is not None else None
             missed = (heard - placed) / RATE if heard is not None else None
             rows.append((silence or 0, again, new, missed))
@@ -1144,7 +1152,7 @@ def change_report(run_dir, tracks):
         f'(all from the click: when the release of the button was sent. silence: the longest run of |sample| < '
         f'{NEAR_ZERO:g} lasting {GAP_S * 1000:.0f} ms or longer from the click to {CHANGE_S:g} s after it, 0 if none; '
         f'sound again: the first sample after it that is not silent, - if none; new track: its first sound heard, '
-        f'the track (not the one heard before the click) found by where its opening ({OPENING_S:g} s) matches the '
+        f'the new hole\'s track found by where its opening ({OPENING_S:g} s) matches the '
         f'recording best; start missed: from '
         f'where the track\'s first sample falls to its first sound heard)'])
 
