@@ -73,6 +73,11 @@
 #            sink of the same server. In each recording the drop-outs
 #            (silences as in load), 0.3 s after each "Next Hole" left out;
 #            the game's "feed gap" lines, by the stream they name.
+#   stall    the hub's music while the whole game is stopped (SIGSTOP) for
+#            0.6, 1.2 and 1.8 s, as a machine too busy to run it holds it,
+#            beside a low-latency client playing silence into the same sink
+#            (as the effects' stream does in play): the longest silence
+#            after each stop.
 # The driver, bench/sound_bench.py, takes more: --hogs N (CPU hogs of load,
 # cycles and musicload), --music-volume V (first with the music on under the
 # effects).
@@ -88,7 +93,7 @@ display=94
 game=$here/../build/bin/QuillmereRiraVira
 minutes=0
 out=
-parts=play,idle,first,restart,seam,load,cost,memory,freeze,cycles,change,hubstart,musicload
+parts=play,idle,first,restart,seam,load,cost,memory,freeze,cycles,change,hubstart,musicload,stall
 seconds=
 count=
 while getopts "d:g:m:o:p:s:n:" opt; do
@@ -100,7 +105,7 @@ while getopts "d:g:m:o:p:s:n:" opt; do
     p) parts=$OPTARG ;;
     s) seconds=$OPTARG ;;
     n) count=$OPTARG ;;
-    *) sed -n '2,84p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,89p' "$0" >&2; exit 2 ;;
   esac
 done
 game=$(readlink -f "$game")

@@ -33,6 +33,9 @@ report:
   musicload a round with music on and the plain client on a loaded machine
            for --seconds (default 120): the drop-outs in each recording,
            the game's hole changes left out, and its "feed gap" lines
+  stall    the hub's music while the game is stopped for 0.6, 1.2 and 1.8 s,
+           a low-latency client holding the sink to its short latency: the
+           longest silence after each stop
 
 With --analyse DIR it reads a kept run of play (or first, change, hubstart) again."""
 import argparse
@@ -1299,9 +1302,52 @@ def musicload(run, a, resources):
     return '\n'.join(lines)
 
 
+STALLS_MS = (600, 1200, 1800)  # stall: how long the game is stopped each time
+
+
+def stall(run, a, resources):
+    """The hub's music while the whole game is stopped (SIGSTOP) for each of
+    STALLS_MS, as a machine too busy to run it would hold it, beside a
+    low-latency client playing silence into the same sink (as the effects'
+    stream does in play), which holds the sink to its short latency: the
+    longest silence from each stop to 1.5 s after it goes on."""
+    run.start_desktop()
+    run.start_server()
+    run.start_recorder(latency_ms=20)
+    run.prepare(sounds=False, music=True)
+    silence = os.path.join(run.home, 'silence.raw')
+    with open(silence, 'wb') as f:
+        f.write(bytes(4 * RATE * (len(STALLS_MS) * 5 + 30)))
+    with open(silence, 'rb') as f:
+        low = run.start(['pacat', '--playback', '--device=bench', '--format=s16le', f'--rate={RATE}', '--channels=2',
+                         '--latency-msec=20', '--raw', '--client-name=low-latency'],
+                        stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    run.start_game()
+    if not wait_heard(run):
+        raise SystemExit('the hub\'s music was not heard')
+    time.sleep(3)
+    stops = []
+    for ms_stopped in STALLS_MS:
+        at = time.monotonic()
+        run.game.send_signal(signal.SIGSTOP)
+        time.sleep(ms_stopped / 1000)
+        run.game.send_signal(signal.SIGCONT)
+        stops.append((at, ms_stopped))
+        time.sleep(3)
+    end(low)
+    run.stop_all()
+    run.reader.join(10)
+    lines = [f'{"stopped ms":>10}{"longest silence ms":>20}']
+    for at, ms_stopped in stops:
+        _, _, longest, _, _, _ = gaps_between(run.dir, 'record', at, at + ms_stopped / 1000 + 1.5)
+        lines.append(f'{ms_stopped:>10}{longest:>20.0f}')
+    return '\n'.join(lines + [f'(silence: runs of |sample| < {NEAR_ZERO:g} lasting {GAP_S * 1000:.0f} ms or longer, '
+                               f'from the stop to 1.5 s after the game goes on; 0: none)'])
+
+
 PARTS = {'play': play, 'idle': idle, 'first': first, 'restart': restart, 'seam': seam, 'load': load,
          'cost': cost, 'memory': memory, 'freeze': freeze, 'cycles': cycles, 'change': change,
-         'hubstart': hubstart, 'musicload': musicload}
+         'hubstart': hubstart, 'musicload': musicload, 'stall': stall}
 
 
 def main():
