@@ -153,28 +153,19 @@ void MusicPlayer::shutdown()
         m_thread.join();
 }
 
-void MusicPlayer::play(const QString &path)
+void MusicPlayer::play(const QString &path) { ask(true, path); }
+
+void MusicPlayer::stop() { ask(false, {}); }
+
+void MusicPlayer::ask(bool wanted, const QString &path)
 {
     {
         const std::lock_guard lock(m_mutex);
         m_path = path;
         ++m_generation;
-        m_wanted = true;
-        m_ringCount = 0;
+        m_wanted = wanted;
+        m_ringCount = 0; // nothing read for what played before is heard
         m_short = false;
-    }
-    m_wake.notify_one();
-    if (changed)
-        changed();
-}
-
-void MusicPlayer::stop()
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        ++m_generation;
-        m_wanted = false;
-        m_ringCount = 0;
     }
     m_wake.notify_one();
     if (changed)

@@ -123,6 +123,8 @@ public:
     void cutOff() override {} // the music goes on where it was
 
 private:
+    // A new request: the track at `path`, or none.
+    void ask(bool wanted, const QString &path);
     void run();
     // On the player's thread: the file's span is kept by this key.
     static QString trackKey(const QString &path);
