@@ -430,26 +430,40 @@ def feed_gaps_between(run, t0, t1):
     return f'{len(mine)}' + (f', longest {max(mine) * 1000:.0f} ms' if mine else '')
 
 
+def record_beside_plain(run, **prepare):
+    """A server with two sinks, each recorded: the game's music, Sounds off
+    (the game prepared with prepare's further settings), into the first; the
+    plain client's into the second (see plain_under_load)."""
+    run.start_desktop()
+    run.start_server(sinks=('bench', 'plain'))
+    run.prepare(sounds=False, music=True, **prepare)
+    run.start_recorder('game', 'bench', latency_ms=20)
+    run.start_recorder('plain', 'plain', latency_ms=20, watch=False)
+
+
+def plain_under_load(run, seconds, stress_seconds):
+    """The plain client playing the hub's track for seconds, then stress-ng
+    for stress_seconds; returns once the load has run 3 s: (the load average
+    before it, the stress process, how many hogs)."""
+    plain_client(run, trimmed_track(music_file(run)), 'plain', seconds)
+    time.sleep(2)
+    before = load_average(1)
+    hog, hogs = stress(run, stress_seconds)
+    time.sleep(3)
+    return before, hog, hogs
+
+
 def load(run, a, resources):
     """The hub's music (Sounds off) into one sink and the same track, looped
     by a plain client with a PLAIN_LATENCY_MS buffer, into another sink of
     the same server, both recorded, while stress-ng keeps every core busy
     twice over for a.seconds (default 60): the silences in each recording."""
     seconds = a.seconds or 60
-    track = trimmed_track(music_file(run))
-    run.start_desktop()
-    run.start_server(sinks=('bench', 'plain'))
-    run.prepare(sounds=False, music=True)
-    run.start_recorder('game', 'bench', latency_ms=20)
-    run.start_recorder('plain', 'plain', latency_ms=20, watch=False)
+    record_beside_plain(run)
     run.start_game()
     if not wait_heard(run):
         raise SystemExit('the hub\'s music was not heard')
-    plain_client(run, track, 'plain', seconds + 20)
-    time.sleep(2)
-    before = load_average(1)
-    hog, hogs = stress(run, seconds + 6)
-    time.sleep(3)
+    before, hog, hogs = plain_under_load(run, seconds + 20, seconds + 6)
     t0 = time.monotonic()
     time.sleep(seconds)
     t1 = time.monotonic()
@@ -1251,20 +1265,11 @@ def musicload(run, a, resources):
     left out (the game's track changes there on purpose), and the game's
     late top-ups ("feed gap" lines of its sound log)."""
     seconds = a.seconds or 120
-    track = trimmed_track(music_file(run))
-    run.start_desktop()
-    run.start_server(sinks=('bench', 'plain'))
-    run.prepare(sounds=False, music=True, bench_course=True, holes=[OPEN_HOLE], cube=True)
-    run.start_recorder('game', 'bench', latency_ms=20)
-    run.start_recorder('plain', 'plain', latency_ms=20, watch=False)
+    record_beside_plain(run, bench_course=True, holes=[OPEN_HOLE], cube=True)
     window = bench_round(run)
     if not wait_heard(run):
         raise SystemExit('the round\'s music was not heard')
-    plain_client(run, track, 'plain', seconds + 120)
-    time.sleep(2)
-    before = load_average(1)
-    hog, hogs = stress(run, seconds + 90)
-    time.sleep(3)
+    before, hog, hogs = plain_under_load(run, seconds + 120, seconds + 90)
     t0 = time.monotonic()
     clicks = [t for _, t, _ in change_holes(run, window, None, until=t0 + seconds, putts_first=2)]
     time.sleep(max(0.0, t0 + seconds - time.monotonic()))
