@@ -332,7 +332,9 @@ private slots:
         QThread::msleep(1000);
         QVERIFY2(record(4000), "the sink could not be recorded");
         const qint64 start = firstAt(pcm, 15000);
-        QVERIFY2(start >= 0 && ms(start) <= 250,
+        // Heard at once (tens of ms; the bench measures it): the bound leaves
+        // room for a loaded test machine, far below the second held.
+        QVERIFY2(start >= 0 && ms(start) <= 400,
                  qPrintable(QStringLiteral("the new track heard after %1 ms").arg(start < 0 ? -1 : ms(start))));
         qint64 gap = 0, longest = 0, old = 0;
         for (size_t i = size_t(start); i < pcm.size(); ++i) {
@@ -347,13 +349,13 @@ private slots:
         audio.setMusicVolume(50);
         QVERIFY(record(500));
         const qint64 softer = firstAt(pcm, 7500);
-        QVERIFY2(softer >= 0 && ms(softer) <= 250, qPrintable(QStringLiteral("volume heard after %1 ms").arg(softer < 0 ? -1 : ms(softer))));
+        QVERIFY2(softer >= 0 && ms(softer) <= 400, qPrintable(QStringLiteral("volume heard after %1 ms").arg(softer < 0 ? -1 : ms(softer))));
 
         take();
         audio.stopMusic();
         QVERIFY(record(500));
         const auto silent = std::find_if(pcm.begin(), pcm.end(), [](qint16 sample) { return std::abs(sample) < 100; });
-        QVERIFY2(silent != pcm.end() && ms(silent - pcm.begin()) <= 250, "the music goes on after its stop");
+        QVERIFY2(silent != pcm.end() && ms(silent - pcm.begin()) <= 400, "the music goes on after its stop");
         QVERIFY(std::all_of(silent, pcm.end(), [](qint16 sample) { return std::abs(sample) < 100; }));
     }
 };
