@@ -923,9 +923,8 @@ BUTTON_PATCH = (670, 308, 60, 60)  # x, y, width, height (the same way): its cap
 CHANGE_S = 1.5      # a hole change's silence is looked for this long after its click
 # A track is found in the recording by its first OPENING_S seconds, matching at
 # least TRACK_MATCH. The tracks share phrases: a quarter second of one comes
-# again in others, two seconds do not (best 0.53 elsewhere); each track's
-# opening comes again in its own middle, so the track heard before is no
-# candidate.
+# again in others, two seconds do not (best 0.53 elsewhere); at a hole change
+# only the new hole's own track is looked for.
 OPENING_S = 2.0
 TRACK_MATCH = 0.8
 LEAVE_OUT_S = 0.3   # musicload: the music is not judged this long after a hole change's click
@@ -1059,32 +1058,20 @@ def music_tracks(game):
             for name in sorted(os.listdir(folder)) if name.endswith('.mp3')}
 
 
-def playing(rec, tracks, at):
-    """The track heard in the second before rec[at], or None."""
-    snippet = rec[max(0, at - 11 * RATE // 10):max(0, at - RATE // 10)]
-    if len(snippet) == 0 or np.max(np.abs(snippet)) < LOUD:
-        return None
-    score, name = max((find_onset(track, snippet, 0, len(track) - len(snippet), near_best=0)[1], name)
-                      for name, track in tracks.items())
-    return name if score >= TRACK_MATCH else None
-
-
 def hole_track(hole):
     """The file of the music the game plays on a hole."""
     return 'mOpen.mp3' if hole % 7 == 0 else f'Hole{hole % 7}.mp3'
 
 
-def track_heard(rec, tracks, lo, hi, before=None):
-    """The track (other than before, the one playing until then) whose opening
-    the recording in rec[lo:hi] matches best: where its first sample falls,
-    where its first sound is heard from there on, and its file name; (None,
-    None, None) if none matches."""
+def track_heard(rec, tracks, lo, hi):
+    """The track whose opening the recording in rec[lo:hi] matches best:
+    where its first sample falls, where its first sound is heard from there
+    on, and its file name; (None, None, None) if none matches."""
     best = (TRACK_MATCH, None, None)
     for name, track in tracks.items():
-        if name != before:
-            at, score = find_onset(rec, track[:int(OPENING_S * RATE)], lo, hi, near_best=0)
-            if at is not None and score >= best[0]:
-                best = (score, at, name)
+        at, score = find_onset(rec, track[:int(OPENING_S * RATE)], lo, hi, near_best=0)
+        if at is not None and score >= best[0]:
+            best = (score, at, name)
     _, at, name = best
     if at is None:
         return None, None, None

@@ -97,11 +97,17 @@ void Reader::take(const std::vector<std::int16_t> &piece, size_t from, qint64 at
     // The first time round: a quiet run is held back until a heard frame
     // follows it; the end of the file drops it.
     for (size_t i = from; i < piece.size(); i += 2) {
-        m_held.insert(m_held.end(), piece.begin() + qsizetype(i), piece.begin() + qsizetype(i) + 2);
-        if (quiet(&piece[i]) && qint64(m_held.size()) / 2 <= MaxHeldFrames)
-            continue;
+        const auto frame = piece.begin() + qsizetype(i);
+        const bool heard = !quiet(&piece[i]);
+        if (!heard) {
+            m_held.insert(m_held.end(), frame, frame + 2);
+            if (qint64(m_held.size()) / 2 <= MaxHeldFrames)
+                continue;
+        }
         m_ready.insert(m_ready.end(), m_held.begin(), m_held.end());
         m_held.clear();
+        if (heard)
+            m_ready.insert(m_ready.end(), frame, frame + 2);
         m_span.end = at + qint64(i - from) / 2 + 1;
     }
 }

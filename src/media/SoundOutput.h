@@ -11,9 +11,9 @@
 // is fed, no timer runs and the server and the device may idle; the next
 // sound opens a new stream, and what the server asked for meanwhile is
 // written at once. A stream that plays but has been asked for nothing for
-// its watchdog period is fed what it may take, or opened anew. When the server goes
-// away (is not there yet, or does not answer within ConnectMs) a new
-// connection is tried every RetryMs.
+// its watchdog period is fed what it may take, or opened anew. When the
+// server goes away (is not there yet, or does not answer within ConnectMs)
+// a new connection is tried every RetryMs.
 #include <QtGlobal>
 
 #include <vector>
@@ -27,7 +27,7 @@ public:
     // Writes the next sound to `out`, at most `bytes` (whole frames), and
     // returns how many bytes it wrote: silence where nothing plays. Less
     // than asked only while the sound is not ready yet (a track still being
-    // read); the rest is owed until it is, see SoundOutput::topUp().
+    // read); the rest is owed until it is, see SoundOutput::wake().
     virtual qint64 mix(char *out, qint64 bytes) = 0;
     // Nothing plays: the stream may rest.
     virtual bool idle() const = 0;
