@@ -51,7 +51,6 @@ public:
         const QString name = QCoreApplication::applicationName();
         pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME,
                          name.isEmpty() ? "Quillmere Rira-Vira" : name.toUtf8().constData());
-        pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
         m_context = pa_context_new_with_proplist(m_api, nullptr, properties);
         pa_proplist_free(properties);
         if (!m_context) {
@@ -81,6 +80,11 @@ public:
     // new one, so nothing stale is heard before it.
     void closeStream() override
     {
+        if (m_starting) {
+            pa_operation_cancel(m_starting);
+            done(m_starting);
+            m_starting = nullptr;
+        }
         if (m_stream) {
             pa_stream_set_state_callback(m_stream, nullptr, nullptr);
             pa_stream_set_write_callback(m_stream, nullptr, nullptr);
@@ -98,7 +102,14 @@ public:
             return;
         const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(m_source.sampleRate()), 2};
         const QByteArray name = "Quillmere Rira-Vira " + QByteArray(m_kind.name);
-        m_stream = pa_stream_new(m_context, name.constData(), &format, nullptr);
+        // A server that restores stream volumes keeps them by the stream's
+        // role, else by its application: each stream is an application of
+        // its own there, so that neither is handed the other's volume (nor
+        // another game's).
+        pa_proplist *properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "quillmere-rira-vira." + QByteArray(m_kind.name));
+        m_stream = pa_stream_new_with_proplist(m_context, name.constData(), &format, nullptr, properties);
+        pa_proplist_free(properties);
         if (!m_stream) {
             m_output.lost();
             return;
@@ -115,12 +126,21 @@ public:
         buffer.prebuf = bytes(m_kind.startMs);
         buffer.minreq = bytes(m_kind.requestMs);
         buffer.fragsize = uint32_t(-1);
-        const auto flags = m_kind.lowLatency ? PA_STREAM_ADJUST_LATENCY : PA_STREAM_NOFLAGS;
-        pa_cvolume volume;
-        if (m_volume >= 0)
-            pa_cvolume_set(&volume, format.channels, linear(m_volume));
-        if (pa_stream_connect_playback(m_stream, nullptr, &buffer, flags, m_volume >= 0 ? &volume : nullptr, nullptr) < 0)
+        // The stream starts paused and plays once its volume is set (see
+        // start()): not every server takes the volume given here.
+        const auto flags = pa_stream_flags_t((m_kind.lowLatency ? PA_STREAM_ADJUST_LATENCY : 0) | PA_STREAM_START_CORKED);
+        const pa_cvolume volume = levels();
+        if (pa_stream_connect_playback(m_stream, nullptr, &buffer, flags, &volume, nullptr) < 0)
             m_output.lost();
+    }
+
+    // The stream is ready: its volume is set, and once the server has taken
+    // it the stream plays, so that its first block is heard at that volume.
+    void start()
+    {
+        m_starting = setStreamVolume(&Server::volumeSet);
+        if (!m_starting)
+            done(pa_stream_cork(m_stream, 0, nullptr, nullptr));
     }
 
     void flush() override
@@ -132,11 +152,8 @@ public:
     void setVolume(int volume) override
     {
         m_volume = volume;
-        if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY)
-            return; // a stream being opened is given it as it connects
-        pa_cvolume levels;
-        pa_cvolume_set(&levels, 2, linear(volume));
-        done(pa_context_set_sink_input_volume(m_context, pa_stream_get_index(m_stream), &levels, nullptr, nullptr));
+        if (m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY)
+            done(setStreamVolume(nullptr)); // a stream being opened is given it once ready
     }
 
     qint64 writableSize() override
@@ -168,7 +185,17 @@ public:
     }
 
 private:
-    static pa_volume_t linear(int volume) { return pa_sw_volume_from_linear(volume / 100.0); }
+    pa_cvolume levels() const
+    {
+        pa_cvolume levels;
+        pa_cvolume_set(&levels, 2, pa_sw_volume_from_linear(m_volume / 100.0));
+        return levels;
+    }
+    pa_operation *setStreamVolume(pa_context_success_cb_t answer)
+    {
+        const pa_cvolume volume = levels();
+        return pa_context_set_sink_input_volume(m_context, pa_stream_get_index(m_stream), &volume, answer, this);
+    }
     // An operation whose answer nobody waits for.
     static void done(pa_operation *operation)
     {
@@ -197,6 +224,7 @@ private:
         auto *server = static_cast<Server *>(self);
         switch (pa_stream_get_state(stream)) {
         case PA_STREAM_READY:
+            server->start();
             server->m_output.connected();
             break;
         case PA_STREAM_FAILED:
@@ -230,6 +258,14 @@ private:
             SoundLog::instance().note(QByteArray(server->m_kind.name) + ": underflow");
     }
 
+    static void volumeSet(pa_context *, int, void *self)
+    {
+        auto *server = static_cast<Server *>(self);
+        done(server->m_starting);
+        server->m_starting = nullptr;
+        done(pa_stream_cork(server->m_stream, 0, nullptr, nullptr));
+    }
+
     static void timerFired(pa_mainloop_api *api, pa_time_event *event, const timeval *, void *self)
     {
         auto *server = static_cast<Server *>(self);
@@ -245,8 +281,9 @@ private:
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
     pa_time_event *m_timer = nullptr;
+    pa_operation *m_starting = nullptr; // the volume of a new stream being set
     qint64 m_lastFeed = 0; // CLOCK_MONOTONIC ns of the last top-up, while the log is on
-    int m_volume = -1;     // 0-100; -1: the server's choice
+    int m_volume = 100;    // 0-100
 };
 
 const PulseStream::Kind PulseStream::Effects{"effects", 40, 0, 0, true, 25, "effects feed gap"};

@@ -1,7 +1,11 @@
-// The game's stream on a real sound server: a PulseAudio of the test's own,
-// on a socket in a temporary folder, with a null sink whose monitor is
-// recorded. An effect is heard, a resting stream leaves the server, and a
-// server that dies and comes back is heard again.
+// The game's streams on the sound servers desktops run, each of the test's
+// own on a socket in a temporary folder with a null sink whose monitor is
+// recorded: PulseAudio with the module that restores stream volumes, as its
+// default configuration loads it, and PipeWire with WirePlumber and its
+// PulseAudio server. An effect is heard, a resting stream leaves the server,
+// a server that dies and comes back is heard again, the music follows the
+// game, and each stream plays at the game's own volume whatever the server
+// remembers of the other.
 #include "media/Audio.h"
 #include "media/PulseStream.h"
 #include "media/SoundOutput.h"
@@ -9,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -22,6 +27,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr int Rate = 48000;
@@ -62,10 +68,13 @@ class TestPulseStream : public QObject
 
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/vira-pulse-XXXXXX")};
     QString m_socket;
+    QString m_kind;    // the server that runs: "PulseAudio" or "PipeWire"
+    QString m_failure; // why it could not start
     int m_starts = 0;
-    std::unique_ptr<QProcess> m_server;
+    std::vector<std::unique_ptr<QProcess>> m_server; // in the order they started
     std::unique_ptr<QProcess> m_recorder;
     bool m_heard = false;
+    QString m_effect, m_low, m_high; // an effect and two music tracks, each at one level
 
     // Whether done() came true within `ms` of wall time (QTRY's timeouts
     // count its steps, and each look here may start a process).
@@ -105,47 +114,112 @@ class TestPulseStream : public QObject
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
-    // Starts the server on the socket (again) and returns once it answers.
-    bool startServer()
+    static QString missing(const QStringList &programs)
+    {
+        for (const QString &program : programs) {
+            if (QStandardPaths::findExecutable(program).isEmpty())
+                return QStringLiteral("%1 is not installed (scripts/setup installs it)").arg(program);
+        }
+        return {};
+    }
+
+    // Starts one of the server's processes, with its own home, runtime
+    // folder and session bus: nothing of the user's is read or written.
+    QProcess *spawn(const QString &program, const QStringList &arguments = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_dir.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), m_dir.filePath(QStringLiteral("state")));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("run/bus")));
+        auto process = child(program, arguments);
+        process->setProcessEnvironment(env);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(m_dir.filePath(QStringLiteral("%1-%2.log").arg(QFileInfo(program).fileName()).arg(m_starts)));
+        process->start();
+        m_server.push_back(std::move(process));
+        return m_server.back().get();
+    }
+
+    bool running() const
+    {
+        return !m_server.empty() && std::all_of(m_server.begin(), m_server.end(), [](const auto &process) {
+                   return process->state() != QProcess::NotRunning;
+               });
+    }
+
+    // Starts the row's server on the socket (again) and returns once it
+    // answers with its null sink as the default: empty, or why it did not.
+    QString startServer()
     {
         ++m_starts;
-        m_server = child(QStringLiteral("pulseaudio"),
-                         {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                          QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"),
-                          QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=no"),
-                          QStringLiteral("--log-target=file:%1/server-%2.log").arg(m_dir.path()).arg(m_starts),
-                          QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=%1 rate=%2 channels=2").arg(Sink).arg(Rate),
-                          QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(m_socket)});
-        // Its own home and runtime folder: nothing of the user's is read or written.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        env.insert(QStringLiteral("HOME"), m_dir.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-        m_server->setProcessEnvironment(env);
-        m_server->setStandardOutputFile(QProcess::nullDevice());
-        m_server->setStandardErrorFile(QProcess::nullDevice());
-        m_server->start();
+        QFile::remove(m_socket);
+        if (m_kind == QLatin1String("PulseAudio")) {
+            if (QString why = missing({QStringLiteral("pulseaudio")}); !why.isEmpty())
+                return why;
+            spawn(QStringLiteral("pulseaudio"),
+                  {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                   QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"),
+                   QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=no"),
+                   QStringLiteral("--log-target=file:%1/pulseaudio-%2.log").arg(m_dir.path()).arg(m_starts),
+                   QStringLiteral("-L"), QStringLiteral("module-stream-restore"),
+                   QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=%1 rate=%2 channels=2").arg(Sink).arg(Rate),
+                   QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(m_socket)});
+        } else {
+            if (QString why = missing({QStringLiteral("dbus-daemon"), QStringLiteral("pipewire"),
+                                       QStringLiteral("wireplumber"), QStringLiteral("pipewire-pulse")});
+                !why.isEmpty())
+                return why;
+            // Its null sink, and its PulseAudio server on our socket.
+            const QDir config(m_dir.filePath(QStringLiteral("config/pipewire")));
+            const bool configured =
+                config.mkpath(QStringLiteral("pipewire.conf.d")) && config.mkpath(QStringLiteral("pipewire-pulse.conf.d"))
+                && WaveKit::save(config.filePath(QStringLiteral("pipewire.conf.d/sink.conf")),
+                                 QStringLiteral("context.objects = [ { factory = adapter args = { factory.name = "
+                                                "support.null-audio-sink node.name = \"%1\" media.class = Audio/Sink "
+                                                "audio.position = [ FL FR ] audio.rate = %2 monitor.channel-volumes = true } } ]\n")
+                                     .arg(Sink).arg(Rate).toUtf8())
+                && WaveKit::save(config.filePath(QStringLiteral("pipewire-pulse.conf.d/socket.conf")),
+                                 QStringLiteral("pulse.properties = { server.address = [ \"unix:%1\" ] }\n").arg(m_socket).toUtf8());
+            if (!configured)
+                return QStringLiteral("PipeWire's configuration could not be written");
+            const QString bus = m_dir.filePath(QStringLiteral("run/bus"));
+            QFile::remove(bus);
+            spawn(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                  QStringLiteral("--nopidfile"), QStringLiteral("--address=unix:path=") + bus});
+            if (!within(5000, [&] { return QFile::exists(bus) || !running(); }) || !running())
+                return QStringLiteral("the session bus did not start");
+            const QString pipewire = m_dir.filePath(QStringLiteral("run/pipewire-0"));
+            QFile::remove(pipewire);
+            spawn(QStringLiteral("pipewire"));
+            if (!within(5000, [&] { return QFile::exists(pipewire) || !running(); }) || !running())
+                return QStringLiteral("PipeWire did not start");
+            spawn(QStringLiteral("wireplumber"));
+            spawn(QStringLiteral("pipewire-pulse"));
+        }
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 10'000 && m_server->state() != QProcess::NotRunning) {
-            if (pactl({QStringLiteral("info")}))
-                return true;
+        QByteArray info;
+        while (clock.elapsed() < 10'000 && running()) {
+            if (pactl({QStringLiteral("info")}, &info) && info.contains(QByteArray("Default Sink: ") + Sink))
+                return {};
             QTest::qWait(20);
         }
-        return false;
+        return QStringLiteral("the %1 server did not start (its logs are in %2)").arg(m_kind, m_dir.path());
     }
 
     void killServer()
     {
-        for (auto *process : {m_recorder.get(), m_server.get()}) {
-            if (process && process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
+        if (m_recorder)
+            m_server.insert(m_server.begin(), std::move(m_recorder));
+        for (auto process = m_server.rbegin(); process != m_server.rend(); ++process) {
+            if ((*process)->state() != QProcess::NotRunning) {
+                (*process)->kill();
+                (*process)->waitForFinished(5000);
             }
         }
-        m_recorder.reset();
-        m_server.reset();
+        m_server.clear();
     }
 
     // Records the sink's monitor from now on; false when the recording does
@@ -155,7 +229,7 @@ class TestPulseStream : public QObject
         m_heard = false;
         m_recorder = child(QStringLiteral("parec"),
                            {QStringLiteral("--device=%1.monitor").arg(Sink), QStringLiteral("--format=s16le"),
-                            QStringLiteral("--rate=%1").arg(Rate), QStringLiteral("--channels=1"),
+                            QStringLiteral("--rate=%1").arg(Rate), QStringLiteral("--channels=2"),
                             QStringLiteral("--latency-msec=20"), QStringLiteral("--raw")});
         m_recorder->setStandardErrorFile(m_dir.filePath(QStringLiteral("recorder.log")), QIODevice::Append);
         m_recorder->start();
@@ -174,24 +248,76 @@ class TestPulseStream : public QObject
                && pactl({QStringLiteral("suspend-sink"), sink, QStringLiteral("0")});
     }
 
+    // The left channel of what the monitor carried since the last call.
+    std::vector<qint16> take()
+    {
+        // Whole frames only: the rest waits for the next call.
+        const QByteArray bytes = m_recorder ? m_recorder->read(m_recorder->bytesAvailable() & ~qint64(3)) : QByteArray();
+        const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData());
+        std::vector<qint16> left(size_t(bytes.size() / 4));
+        for (size_t i = 0; i < left.size(); ++i)
+            left[i] = samples[2 * i];
+        return left;
+    }
+
+    // What the monitor carries for the next `forMs`: false when it stops.
+    bool record(int forMs, std::vector<qint16> &pcm)
+    {
+        pcm.clear();
+        return within(forMs + 3000, [&] {
+            const std::vector<qint16> more = take();
+            pcm.insert(pcm.end(), more.begin(), more.end());
+            return ms(qint64(pcm.size())) >= forMs;
+        });
+    }
+
+    static qint64 ms(qint64 samples) { return samples * 1000 / Rate; }
+    static bool near(int sample, int level) { return std::abs(sample - level) <= level / 10; }
+    // The first sample at `level` from `from` on, or -1.
+    static qint64 firstAt(const std::vector<qint16> &pcm, int level, size_t from = 0)
+    {
+        for (size_t i = from; i < pcm.size(); ++i)
+            if (near(pcm[i], level))
+                return qint64(i);
+        return -1;
+    }
+    static qint64 firstHeard(const std::vector<qint16> &pcm)
+    {
+        const auto heard = std::find_if(pcm.begin(), pcm.end(), [](qint16 sample) { return std::abs(sample) > 100; });
+        return heard == pcm.end() ? -1 : heard - pcm.begin();
+    }
+    // The level of what was heard: the middle one of the samples heard.
+    static int levelHeard(const std::vector<qint16> &pcm)
+    {
+        std::vector<int> heard;
+        for (qint16 sample : pcm)
+            if (std::abs(sample) > 100)
+                heard.push_back(std::abs(sample));
+        if (heard.empty())
+            return 0;
+        std::nth_element(heard.begin(), heard.begin() + qsizetype(heard.size() / 2), heard.end());
+        return heard[heard.size() / 2];
+    }
+    static int loudest(const std::vector<qint16> &pcm, size_t from = 0)
+    {
+        int most = 0;
+        for (size_t i = from; i < pcm.size(); ++i)
+            most = std::max(most, std::abs(int(pcm[i])));
+        return most;
+    }
+
     // Passes over what was recorded so far: heard() tells of what comes next.
     void listen()
     {
         m_heard = false;
-        if (m_recorder)
-            m_recorder->readAllStandardOutput();
+        take();
     }
 
     // Whether the monitor has carried a loud frame since listen().
     bool heard()
     {
-        if (!m_recorder)
-            return false;
-        // Whole samples only: a byte left over waits for its partner.
-        const QByteArray bytes = m_recorder->read(m_recorder->bytesAvailable() & ~qint64(1));
-        const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData());
-        for (qsizetype i = 0; i < bytes.size() / 2 && !m_heard; ++i)
-            m_heard = std::abs(int(samples[i])) > Loud;
+        for (qint16 sample : take())
+            m_heard = m_heard || std::abs(int(sample)) > Loud;
         return m_heard;
     }
 
@@ -205,26 +331,68 @@ class TestPulseStream : public QObject
         return int(out.trimmed().isEmpty() ? 0 : out.trimmed().split('\n').size());
     }
 
+    // Every stream of the game has rested and left the server.
+    bool rest() { return within(5000, [&] { return count("sink-inputs") == 0; }); }
+
+    // The game's music at `volume` (a track of `level` plays) is heard at
+    // its level.
+    bool musicHeardAt(int level, int volume)
+    {
+        take();
+        return within(3000, [&] { return firstAt(take(), level * volume / 100) >= 0; });
+    }
+
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("PulseAudio") << QStringLiteral("PulseAudio");
+        QTest::newRow("PipeWire") << QStringLiteral("PipeWire");
+    }
+
     void initTestCase()
     {
-        for (const char *program : {"pulseaudio", "pactl", "parec"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs it)").arg(program)));
-        }
+        if (QString why = missing({QStringLiteral("pactl"), QStringLiteral("parec")}); !why.isEmpty())
+            QSKIP(qPrintable(why));
         QVERIFY(m_dir.isValid());
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("run")));
+        QVERIFY(QFile::setPermissions(m_dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         m_socket = m_dir.filePath(QStringLiteral("native"));
         // The client library reads these when it connects: our server, no
         // server started of its own, and no cookie in the user's home.
         const QString clientConfig = m_dir.filePath(QStringLiteral("client.conf"));
-        QFile config(clientConfig);
-        QVERIFY(config.open(QIODevice::WriteOnly) && config.write("autospawn = no\n") > 0);
-        config.close();
+        QVERIFY(WaveKit::save(clientConfig, "autospawn = no\n"));
         qputenv("PULSE_SERVER", ("unix:" + m_socket).toUtf8());
         qputenv("PULSE_CLIENTCONFIG", clientConfig.toUtf8());
         qputenv("PULSE_COOKIE", m_dir.filePath(QStringLiteral("cookie")).toUtf8());
-        QVERIFY2(startServer(), "the sound server did not start");
-        QVERIFY2(startRecorder(), "the sink could not be recorded");
+        qunsetenv("VIRA_SILENT"); // the game's own output, not the silent one of the tests
+
+        m_effect = m_dir.filePath(QStringLiteral("effect.wav"));
+        m_low = m_dir.filePath(QStringLiteral("low.wav"));
+        m_high = m_dir.filePath(QStringLiteral("high.wav"));
+        QVERIFY(WaveKit::save(m_effect, WaveKit::flat(44100 / 4, 12000)));
+        QVERIFY(WaveKit::save(m_low, WaveKit::flat(4 * 44100, 5000)));
+        QVERIFY(WaveKit::save(m_high, WaveKit::flat(4 * 44100, 15000)));
+    }
+
+    // Each row runs on its own server, started here when the row before
+    // ran on the other. A server that cannot start skips its rows, or fails
+    // them where the test run says both must run (VIRA_SOUND_SERVERS=required).
+    void init()
+    {
+        QFETCH_GLOBAL(QString, server);
+        if (server != m_kind) {
+            killServer();
+            m_kind = server;
+            m_failure = startServer();
+            if (m_failure.isEmpty() && !startRecorder())
+                m_failure = QStringLiteral("the sink could not be recorded");
+        }
+        if (m_failure.isEmpty())
+            return;
+        if (qgetenv("VIRA_SOUND_SERVERS") == "required")
+            QFAIL(qPrintable(m_failure));
+        QSKIP(qPrintable(m_failure));
     }
 
     void cleanupTestCase() { killServer(); }
@@ -234,7 +402,6 @@ private slots:
     // effect opens it again at once.
     void playsAndLeavesTheServerAtRest()
     {
-        QVERIFY(m_server);
         Tone tone;
         PulseStream stream(tone, PulseStream::Effects);
         listen();
@@ -258,7 +425,6 @@ private slots:
     // played after it is back is heard within 3 s.
     void heardAgainAfterTheServerComesBack()
     {
-        QVERIFY(m_server);
         Tone tone;
         PulseStream stream(tone, PulseStream::Effects);
         listen();
@@ -267,7 +433,8 @@ private slots:
         QVERIFY2(within(3000, [&] { return heard(); }), "no sound on the sink");
 
         killServer();
-        QVERIFY2(startServer(), "the sound server did not start again");
+        const QString failure = startServer();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QElapsedTimer back;
         back.start();
         QVERIFY2(startRecorder(), "the sink could not be recorded again");
@@ -289,48 +456,15 @@ private slots:
     // stop are heard at once.
     void musicChangesWhileTheMainThreadIsHeld()
     {
-        QVERIFY(m_server);
-        QTemporaryDir tracks;
-        const QString low = tracks.filePath(QStringLiteral("low.wav"));
-        const QString high = tracks.filePath(QStringLiteral("high.wav"));
-        QVERIFY(WaveKit::save(low, WaveKit::flat(4 * 44100, 5000)));
-        QVERIFY(WaveKit::save(high, WaveKit::flat(4 * 44100, 15000)));
-        qunsetenv("VIRA_SILENT"); // the game's own output, not the silent one of the tests
         AudioOutput &audio = AudioOutput::instance();
-
-        // What the monitor carried since the last call, one level a sample.
-        const auto take = [this] {
-            const QByteArray bytes = m_recorder->read(m_recorder->bytesAvailable() & ~qint64(1));
-            const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData());
-            return std::vector<qint16>(samples, samples + bytes.size() / 2);
-        };
-        const auto near = [](qint16 sample, int level) { return std::abs(sample - level) <= level / 10; };
-        // The first sample at `level` from `from` on, or -1.
-        const auto firstAt = [&](const std::vector<qint16> &pcm, int level, size_t from = 0) {
-            for (size_t i = from; i < pcm.size(); ++i)
-                if (near(pcm[i], level))
-                    return qint64(i);
-            return qint64(-1);
-        };
-        const auto ms = [](qint64 samples) { return samples * 1000 / Rate; };
         std::vector<qint16> pcm;
-        const auto record = [&](int forMs) {
-            pcm.clear();
-            return within(forMs + 3000, [&] {
-                const std::vector<qint16> more = take();
-                pcm.insert(pcm.end(), more.begin(), more.end());
-                return ms(qint64(pcm.size())) >= forMs;
-            });
-        };
+        audio.playMusic(m_low, 100);
+        QVERIFY2(musicHeardAt(5000, 100), "the first track is not heard");
 
         take();
-        audio.playMusic(low, 100);
-        QVERIFY2(within(3000, [&] { return firstAt(take(), 5000) >= 0; }), "the first track is not heard");
-
-        take();
-        audio.playMusic(high, 100);
+        audio.playMusic(m_high, 100);
         QThread::msleep(1000);
-        QVERIFY2(record(4000), "the sink could not be recorded");
+        QVERIFY2(record(4000, pcm), "the sink could not be recorded");
         const qint64 start = firstAt(pcm, 15000);
         // Heard at once (tens of ms; the bench measures it): the bound leaves
         // room for a loaded test machine, far below the second held.
@@ -347,16 +481,94 @@ private slots:
 
         take();
         audio.setMusicVolume(50);
-        QVERIFY(record(500));
+        QVERIFY(record(500, pcm));
         const qint64 softer = firstAt(pcm, 7500);
         QVERIFY2(softer >= 0 && ms(softer) <= 400, qPrintable(QStringLiteral("volume heard after %1 ms").arg(softer < 0 ? -1 : ms(softer))));
 
         take();
         audio.stopMusic();
-        QVERIFY(record(500));
+        QVERIFY(record(500, pcm));
         const auto silent = std::find_if(pcm.begin(), pcm.end(), [](qint16 sample) { return std::abs(sample) < 100; });
         QVERIFY2(silent != pcm.end() && ms(silent - pcm.begin()) <= 400, "the music goes on after its stop");
         QVERIFY(std::all_of(silent, pcm.end(), [](qint16 sample) { return std::abs(sample) < 100; }));
+    }
+
+    // A server that restores stream volumes must not hand the music's
+    // volume to the effects, whose stream opens anew after every rest.
+    void effectsKeepTheirLevelWhateverTheMusicsVolume()
+    {
+        AudioOutput &audio = AudioOutput::instance();
+        audio.setEffectsOn(true);
+        QVERIFY(audio.loadEffect(m_effect));
+        std::vector<qint16> pcm;
+        const auto effectHeard = [&] {
+            take();
+            audio.playEffect(m_effect, 100);
+            return record(1000, pcm) ? levelHeard(pcm) : -1;
+        };
+        QVERIFY(rest());
+        const int before = effectHeard();
+        QVERIFY2(near(before, 12000), qPrintable(QStringLiteral("the effect heard at %1").arg(before)));
+
+        audio.playMusic(m_high, 100);
+        QVERIFY2(musicHeardAt(15000, 100), "the music is not heard");
+        audio.setMusicVolume(10);
+        QVERIFY2(musicHeardAt(15000, 10), "the music's volume is not heard");
+        audio.stopMusic();
+        QVERIFY(rest());
+        const int after = effectHeard();
+        QVERIFY2(near(after, before),
+                 qPrintable(QStringLiteral("the effect heard at %1 after the music's volume changed, at %2 before").arg(after).arg(before)));
+        audio.setEffectsOn(false);
+    }
+
+    // The music starts at its volume, though the server last heard it
+    // louder: nothing of the track is heard louder, from its first block
+    // on. (The server last played the other track, whose end may still
+    // reach the recording as the new one starts.)
+    void musicHeardAtItsVolumeFromItsFirstBlock()
+    {
+        AudioOutput &audio = AudioOutput::instance();
+        audio.playMusic(m_low, 100);
+        QVERIFY2(musicHeardAt(5000, 100), "the music is not heard");
+        audio.stopMusic();
+        QVERIFY(rest());
+
+        std::vector<qint16> pcm;
+        take();
+        audio.playMusic(m_high, 10);
+        QVERIFY(record(1500, pcm));
+        audio.stopMusic();
+        const qint64 loud = firstAt(pcm, 15000);
+        QVERIFY2(loud < 0, qPrintable(QStringLiteral("the music heard at full volume %1 ms after the recording started, at volume 10").arg(ms(loud))));
+        const qint64 heard = firstAt(pcm, 1500);
+        QVERIFY2(heard >= 0, "the music is not heard at volume 10");
+        QVERIFY2(loudest(pcm, size_t(heard)) <= 1650, "the music heard louder than its volume");
+    }
+
+    // A volume set while the music's stream is being opened is heard: at
+    // once, and for good.
+    void volumeSetWhileTheStreamOpensIsHeard()
+    {
+        AudioOutput &audio = AudioOutput::instance();
+        audio.playMusic(m_low, 100);
+        QVERIFY2(musicHeardAt(5000, 100), "the music is not heard");
+        audio.stopMusic();
+        QVERIFY(rest());
+
+        std::vector<qint16> pcm;
+        take();
+        audio.playMusic(m_high, 100);
+        audio.setMusicVolume(10);
+        QVERIFY(record(1500, pcm));
+        audio.stopMusic();
+        // From the track's first sound, at whichever volume.
+        const qint64 full = firstAt(pcm, 15000);
+        const qint64 softer = firstAt(pcm, 1500);
+        const qint64 first = full >= 0 && full < softer ? full : softer;
+        QVERIFY2(softer >= 0 && ms(softer - first) <= 400,
+                 qPrintable(QStringLiteral("the volume heard %1 ms after the music started").arg(softer < 0 ? -1 : ms(softer - first))));
+        QVERIFY2(loudest(pcm, size_t(softer)) <= 1650, "the music louder again after its volume was heard");
     }
 };
 
