@@ -80,11 +80,6 @@ public:
     // new one, so nothing stale is heard before it.
     void closeStream() override
     {
-        if (m_starting) {
-            pa_operation_cancel(m_starting);
-            done(m_starting);
-            m_starting = nullptr;
-        }
         if (m_stream) {
             pa_stream_set_state_callback(m_stream, nullptr, nullptr);
             pa_stream_set_write_callback(m_stream, nullptr, nullptr);
@@ -107,7 +102,7 @@ public:
         // its own there, so that neither is handed the other's volume (nor
         // another game's).
         pa_proplist *properties = pa_proplist_new();
-        pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "quillmere-rira-vira." + QByteArray(m_kind.name));
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, ("quillmere-rira-vira." + QByteArray(m_kind.name)).constData());
         m_stream = pa_stream_new_with_proplist(m_context, name.constData(), &format, nullptr, properties);
         pa_proplist_free(properties);
         if (!m_stream) {
@@ -126,21 +121,12 @@ public:
         buffer.prebuf = bytes(m_kind.startMs);
         buffer.minreq = bytes(m_kind.requestMs);
         buffer.fragsize = uint32_t(-1);
-        // The stream starts paused and plays once its volume is set (see
-        // start()): not every server takes the volume given here.
-        const auto flags = pa_stream_flags_t((m_kind.lowLatency ? PA_STREAM_ADJUST_LATENCY : 0) | PA_STREAM_START_CORKED);
+        // Not every server takes the volume given here: it is set again
+        // once the stream is ready (streamChanged).
+        const auto flags = m_kind.lowLatency ? PA_STREAM_ADJUST_LATENCY : PA_STREAM_NOFLAGS;
         const pa_cvolume volume = levels();
         if (pa_stream_connect_playback(m_stream, nullptr, &buffer, flags, &volume, nullptr) < 0)
             m_output.lost();
-    }
-
-    // The stream is ready: its volume is set, and once the server has taken
-    // it the stream plays, so that its first block is heard at that volume.
-    void start()
-    {
-        m_starting = setStreamVolume(&Server::volumeSet);
-        if (!m_starting)
-            done(pa_stream_cork(m_stream, 0, nullptr, nullptr));
     }
 
     void flush() override
@@ -153,7 +139,7 @@ public:
     {
         m_volume = volume;
         if (m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY)
-            done(setStreamVolume(nullptr)); // a stream being opened is given it once ready
+            setStreamVolume(); // a stream being opened is given it once ready
     }
 
     qint64 writableSize() override
@@ -191,10 +177,10 @@ private:
         pa_cvolume_set(&levels, 2, pa_sw_volume_from_linear(m_volume / 100.0));
         return levels;
     }
-    pa_operation *setStreamVolume(pa_context_success_cb_t answer)
+    void setStreamVolume()
     {
         const pa_cvolume volume = levels();
-        return pa_context_set_sink_input_volume(m_context, pa_stream_get_index(m_stream), &volume, answer, this);
+        done(pa_context_set_sink_input_volume(m_context, pa_stream_get_index(m_stream), &volume, nullptr, nullptr));
     }
     // An operation whose answer nobody waits for.
     static void done(pa_operation *operation)
@@ -224,7 +210,9 @@ private:
         auto *server = static_cast<Server *>(self);
         switch (pa_stream_get_state(stream)) {
         case PA_STREAM_READY:
-            server->start();
+            // Before the first block is written, so that none is heard at
+            // another volume.
+            server->setStreamVolume();
             server->m_output.connected();
             break;
         case PA_STREAM_FAILED:
@@ -258,14 +246,6 @@ private:
             SoundLog::instance().note(QByteArray(server->m_kind.name) + ": underflow");
     }
 
-    static void volumeSet(pa_context *, int, void *self)
-    {
-        auto *server = static_cast<Server *>(self);
-        done(server->m_starting);
-        server->m_starting = nullptr;
-        done(pa_stream_cork(server->m_stream, 0, nullptr, nullptr));
-    }
-
     static void timerFired(pa_mainloop_api *api, pa_time_event *event, const timeval *, void *self)
     {
         auto *server = static_cast<Server *>(self);
@@ -281,7 +261,6 @@ private:
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
     pa_time_event *m_timer = nullptr;
-    pa_operation *m_starting = nullptr; // the volume of a new stream being set
     qint64 m_lastFeed = 0; // CLOCK_MONOTONIC ns of the last top-up, while the log is on
     int m_volume = 100;    // 0-100
 };

@@ -75,6 +75,7 @@ class TestPulseStream : public QObject
     std::unique_ptr<QProcess> m_recorder;
     bool m_heard = false;
     QString m_effect, m_low, m_high; // an effect and two music tracks, each at one level
+    QString m_raw;                   // raw frames at the effect's level, for another program
 
     // Whether done() came true within `ms` of wall time (QTRY's timeouts
     // count its steps, and each look here may start a process).
@@ -373,6 +374,8 @@ private slots:
         QVERIFY(WaveKit::save(m_effect, WaveKit::flat(44100 / 4, 12000)));
         QVERIFY(WaveKit::save(m_low, WaveKit::flat(4 * 44100, 5000)));
         QVERIFY(WaveKit::save(m_high, WaveKit::flat(4 * 44100, 15000)));
+        m_raw = m_dir.filePath(QStringLiteral("other.raw"));
+        QVERIFY(WaveKit::save(m_raw, QByteArray(Rate / 4, '\0').replace(QByteArray(1, '\0'), WaveKit::int16s({12000, 12000}))));
     }
 
     // Each row runs on its own server, started here when the row before
@@ -494,7 +497,8 @@ private slots:
     }
 
     // A server that restores stream volumes must not hand the music's
-    // volume to the effects, whose stream opens anew after every rest.
+    // volume to the effects, whose stream opens anew after every rest, nor
+    // to another game's stream.
     void effectsKeepTheirLevelWhateverTheMusicsVolume()
     {
         AudioOutput &audio = AudioOutput::instance();
@@ -520,6 +524,15 @@ private slots:
         QVERIFY2(near(after, before),
                  qPrintable(QStringLiteral("the effect heard at %1 after the music's volume changed, at %2 before").arg(after).arg(before)));
         audio.setEffectsOn(false);
+        QVERIFY(rest());
+
+        take();
+        QProcess other;
+        other.start(QStringLiteral("pacat"), {QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(Rate),
+                                              QStringLiteral("--channels=2"), QStringLiteral("--property=media.role=game"), m_raw});
+        QVERIFY(other.waitForFinished(5000) && other.exitCode() == 0);
+        QVERIFY(record(300, pcm));
+        QVERIFY2(near(levelHeard(pcm), 12000), qPrintable(QStringLiteral("another game heard at %1").arg(levelHeard(pcm))));
     }
 
     // The music starts at its volume, though the server last heard it
