@@ -24,8 +24,19 @@ iniClass &preferences()
 
 QString currentSection() { return section(Module1::BuiltInCourseNumber); }
 
+// The course whose record counts now: the course file as it is on the disk
+// when it reads, for another copy of the game may have stored a better score
+// in it since this round loaded it; else the course in memory.
+QDomDocument storedCourse()
+{
+    QDomDocument onDisk;
+    if (!Module1::fGameCourse.isEmpty() && CourseDocument::parseFile(Module1::fGameCourse, onDisk))
+        return onDisk;
+    return Module1::xmlCourse;
+}
+
 // The course document's root has its best-score element (child 2).
-bool hasRecord() { return !CourseDocument::child(CourseDocument::root(Module1::xmlCourse), 2).isNull(); }
+bool hasRecord(const QDomDocument &course) { return !CourseDocument::child(CourseDocument::root(course), 2).isNull(); }
 
 // The record that stays: the round's best when it beats the stored score,
 // else the stored record with its score as a whole number.
@@ -70,9 +81,10 @@ int readStored(Texts &texts)
         texts.date = ini.GetPreference(where, QStringLiteral("Date"), value) > 0 ? value : defaultDate(where);
         return best;
     }
-    if (!hasRecord())
+    const QDomDocument course = storedCourse();
+    if (!hasRecord(course))
         return NoScore;
-    const CourseDocument::BestScore stored = CourseDocument::bestScore(Module1::xmlCourse);
+    const CourseDocument::BestScore stored = CourseDocument::bestScore(course);
     texts.name = stored.Name;
     texts.date = stored.Date;
     return Numbers::toInt32(stored.Score);
@@ -144,9 +156,10 @@ QString viewMessage()
                                                                               : QStringLiteral("No Date");
         return message;
     }
-    if (!hasRecord())
+    const QDomDocument course = storedCourse();
+    if (!hasRecord(course))
         return QStringLiteral("No Score");
-    const CourseDocument::BestScore stored = CourseDocument::bestScore(Module1::xmlCourse);
+    const CourseDocument::BestScore stored = CourseDocument::bestScore(course);
     return QStringLiteral("Golfer: ") + stored.Name + CR + QStringLiteral("Score: ")
            + QString::number(Numbers::toInt32(stored.Score)) + CR + QStringLiteral("Date: ") + stored.Date;
 }

@@ -27,7 +27,10 @@ QString section(int builtInNumber);
 QString defaultDate(const QString &section);
 
 // Reads the stored record into texts.name and texts.date and returns the
-// stored score as a whole number (NoScore when there is none). Throws
+// stored score as a whole number (NoScore when there is none). A course
+// file's record is read from the file as it is on the disk now when it reads
+// (another copy of the game may have stored a better score meanwhile), else
+// from the course in memory; so is the "View Best Score" message's. Throws
 // std::runtime_error for a best-score element without its texts.
 int readStored(Texts &texts);
 

@@ -239,28 +239,33 @@ private slots:
         QCOMPARE(fileText(coursePath), text);
     }
 
-    // Another copy of the game on the same home saves while this round's final
-    // score is up: closing reads the record as it is kept now and changes only
-    // the best score, and that only for a round that beats the one kept now.
+    // Another copy of the game on the same home saves while this round is
+    // played or its final score is up: the final score shows the record as it
+    // is kept when it opens, and closing reads it again and changes only the
+    // best score, and that only for a round that beats the one kept now.
     void anotherCopySavedMeanwhile_data()
     {
         QTest::addColumn<bool>("builtIn");
+        QTest::addColumn<bool>("early");      // it saved before the final score opened
         QTest::addColumn<bool>("holeEdited"); // its designer saved a change of hole 18's par
         QTest::addColumn<QString>("theirs");  // the best score it stored, "" for none
         QTest::addColumn<QString>("kept");    // whose best is stored in the end
 
-        QTest::newRow("course file: a hole edited") << false << true << "" << "ours";
-        QTest::newRow("course file: a better score") << false << false << "18" << "theirs";
-        QTest::newRow("course file: an equal score") << false << false << "19" << "theirs";
-        QTest::newRow("course file: a worse score") << false << false << "20" << "ours";
-        QTest::newRow("course file: an edit and a better score") << false << true << "018" << "theirs";
-        QTest::newRow("built-in course: a better score") << true << false << "18" << "theirs";
-        QTest::newRow("built-in course: a worse score") << true << false << "20" << "ours";
+        QTest::newRow("course file: a hole edited") << false << false << true << "" << "ours";
+        QTest::newRow("course file: a better score") << false << false << false << "18" << "theirs";
+        QTest::newRow("course file: an equal score") << false << false << false << "19" << "theirs";
+        QTest::newRow("course file: a worse score") << false << false << false << "20" << "ours";
+        QTest::newRow("course file: an edit and a better score") << false << false << true << "018" << "theirs";
+        QTest::newRow("course file: a better score, before the end") << false << true << false << "18" << "theirs";
+        QTest::newRow("built-in course: a better score") << true << false << false << "18" << "theirs";
+        QTest::newRow("built-in course: a worse score") << true << false << false << "20" << "ours";
+        QTest::newRow("built-in course: a better score, before the end") << true << true << false << "18" << "theirs";
     }
 
     void anotherCopySavedMeanwhile()
     {
         QFETCH(bool, builtIn);
+        QFETCH(bool, early);
         QFETCH(bool, holeEdited);
         QFETCH(QString, theirs);
         QFETCH(QString, kept);
@@ -268,13 +273,12 @@ private slots:
         Module1::BuiltInCourseNumber = builtIn ? 1 : 0;
         const QStringList other {QStringLiteral("Other Copy"), theirs, QStringLiteral("1/2/2024")};
         setTotals({19});
-        frmFinalScore *window = frmFinalScore::Open(false);
-        QCOMPARE(window->StaticText5->text(), QStringLiteral("19"));
-
-        if (builtIn) {
-            for (int i = 0; i < 3; ++i)
-                Module1::myINI->SetPreference(QStringLiteral("BestScore"), QStringList({"Name", "Score", "Date"})[i], other[i]);
-        } else {
+        const auto theySave = [&] {
+            if (builtIn) {
+                for (int i = 0; i < 3; ++i)
+                    Module1::myINI->SetPreference(QStringLiteral("BestScore"), QStringList({"Name", "Score", "Date"})[i], other[i]);
+                return;
+            }
             QDomDocument theirCourse;
             QVERIFY(CourseDocument::parse(fileText(coursePath), theirCourse));
             if (holeEdited)
@@ -282,13 +286,22 @@ private slots:
             if (!theirs.isEmpty())
                 CourseDocument::setBestScore(theirCourse, {other[0], other[1], other[2]});
             QVERIFY(AtomicFile::write(coursePath, CourseDocument::serialize(theirCourse)));
-        }
-        window->close();
-        delete window;
-
+        };
         const QStringList expected = kept == QLatin1String("ours")
                                          ? QStringList({"Golfer 1", "19", today})
                                          : QStringList({other[0], QString::number(theirs.toInt()), other[2]});
+        if (early) {
+            theySave();
+            QCOMPARE(BestScore::viewMessage(), QStringLiteral("Golfer: %1\rScore: %2\rDate: %3").arg(expected[0], expected[1], expected[2]));
+        }
+        frmFinalScore *window = frmFinalScore::Open(false);
+        QCOMPARE(QStringList({window->StaticText4->text(), window->StaticText5->text(), window->StaticText6->text()}),
+                 early ? expected : QStringList({"Golfer 1", "19", today}));
+        if (!early)
+            theySave();
+        window->close();
+        delete window;
+
         if (builtIn) {
             QCOMPARE(stored(QStringLiteral("BestScore")), expected);
         } else {
