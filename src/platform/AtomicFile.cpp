@@ -104,9 +104,15 @@ pid_t maker(const QByteArray &entry, const QByteArray &name)
 // changed its file moments ago.
 constexpr int64_t YoungSeconds = 5 * 60;
 
-int64_t nanoseconds(const struct timespec &t)
+// `t` is less than YoungSeconds before `now`, or after it. Compared as
+// seconds, then nanoseconds: a count of nanoseconds since 1970 would not fit
+// in 64 bits past the year 2262, and no date may overflow here.
+bool young(const struct timespec &t, const struct timespec &now)
 {
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+    if (now.tv_sec < std::numeric_limits<time_t>::min() + YoungSeconds)
+        return true;
+    const time_t limit = now.tv_sec - YoungSeconds;
+    return t.tv_sec > limit || (t.tv_sec == limit && t.tv_nsec > now.tv_nsec);
 }
 
 // Removes the temporary files for `name` in `folder` that a process which is
@@ -131,7 +137,7 @@ void removeLeftOvers(const QByteArray &folder, const QByteArray &name, const str
         struct stat st {};
         if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
             continue;
-        if (nanoseconds(now) - nanoseconds(st.st_mtim) < YoungSeconds * 1000000000)
+        if (young(st.st_mtim, now))
             continue;
         if (::kill(pid, 0) == 0 || errno != ESRCH) // running, or not ours to signal: running
             continue;

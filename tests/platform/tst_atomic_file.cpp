@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -179,15 +180,19 @@ private slots:
         // and the target's name cut so that the whole is 255 bytes long.
         QTest::addColumn<QString>("entry");
         QTest::addColumn<char>("kind"); // f: file, l: link to another file, d: folder
-        QTest::addColumn<int>("age");   // seconds since the entry was last changed
+        QTest::addColumn<qint64>("age"); // seconds since the entry was last changed
         QTest::addColumn<bool>("removed");
         const QString course = QStringLiteral("course.vmg");
         const QString longName = QString(240, u'c') + QStringLiteral(".vmg");
-        const int hour = 3600;
+        const qint64 hour = 3600;
+        // Past the year 2262, nanoseconds since 1970 no longer fit in 64 bits.
+        const qint64 year2400 = QDateTime(QDate(2400, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
         QTest::newRow("ended") << course << ".course.vmg.{ended}.3.tmp" << 'f' << hour << true;
         QTest::newRow("ended, long name cut") << longName << "{cut}.{ended}.3.tmp" << 'f' << hour << true;
-        QTest::newRow("ended, changed a minute ago") << course << ".course.vmg.{ended}.3.tmp" << 'f' << 60 << false;
+        QTest::newRow("ended, changed a minute ago") << course << ".course.vmg.{ended}.3.tmp" << 'f' << qint64(60) << false;
         QTest::newRow("ended, dated ahead") << course << ".course.vmg.{ended}.3.tmp" << 'f' << -hour << false;
+        QTest::newRow("ended, dated in the year 2400") << course << ".course.vmg.{ended}.3.tmp" << 'f'
+                                                       << QDateTime::currentSecsSinceEpoch() - year2400 << false;
         QTest::newRow("running") << course << ".course.vmg.{running}.3.tmp" << 'f' << hour << false;
         QTest::newRow("this process") << course << ".course.vmg.{self}.3.tmp" << 'f' << hour << false;
         QTest::newRow("link") << course << ".course.vmg.{ended}.3.tmp" << 'l' << hour << false;
@@ -204,7 +209,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, entry);
         QFETCH(char, kind);
-        QFETCH(int, age);
+        QFETCH(qint64, age);
         QFETCH(bool, removed);
         const pid_t ended = endedProcess();
         QVERIFY(ended > 0);

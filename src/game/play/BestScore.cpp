@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Numbers.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace BestScore {
@@ -23,8 +24,39 @@ iniClass &preferences()
 
 QString currentSection() { return section(Module1::BuiltInCourseNumber); }
 
+// The course whose record counts now: the course file as it is on the disk
+// when it reads, for another copy of the game may have stored a better score
+// in it since this round loaded it; else the course in memory.
+QDomDocument storedCourse()
+{
+    QDomDocument onDisk;
+    if (!Module1::fGameCourse.isEmpty() && CourseDocument::parseFile(Module1::fGameCourse, onDisk))
+        return onDisk;
+    return Module1::xmlCourse;
+}
+
 // The course document's root has its best-score element (child 2).
-bool hasRecord() { return !CourseDocument::child(CourseDocument::root(Module1::xmlCourse), 2).isNull(); }
+bool hasRecord(const QDomDocument &course) { return !CourseDocument::child(CourseDocument::root(course), 2).isNull(); }
+
+// The record that stays: the round's best when it beats the stored score,
+// else the stored record with its score as a whole number.
+CourseDocument::BestScore kept(const Texts &round, CourseDocument::BestScore stored, int storedScore)
+{
+    if (Numbers::toInt32(round.score) < storedScore)
+        return {round.name, round.score, round.date};
+    stored.Score = QString::number(storedScore);
+    return stored;
+}
+
+// Gives the document's record the one that stays; true when it changed.
+// CourseError when the document has no whole record.
+bool keepInDocument(const QDomDocument &doc, const Texts &round)
+{
+    const CourseDocument::BestScore before = CourseDocument::bestScore(doc);
+    CourseDocument::setBestScore(doc, kept(round, before, Numbers::toInt32(before.Score)));
+    const CourseDocument::BestScore after = CourseDocument::bestScore(doc);
+    return after.Name != before.Name || after.Score != before.Score || after.Date != before.Date;
+}
 
 }
 
@@ -49,9 +81,10 @@ int readStored(Texts &texts)
         texts.date = ini.GetPreference(where, QStringLiteral("Date"), value) > 0 ? value : defaultDate(where);
         return best;
     }
-    if (!hasRecord())
+    const QDomDocument course = storedCourse();
+    if (!hasRecord(course))
         return NoScore;
-    const CourseDocument::BestScore stored = CourseDocument::bestScore(Module1::xmlCourse);
+    const CourseDocument::BestScore stored = CourseDocument::bestScore(course);
     texts.name = stored.Name;
     texts.date = stored.Date;
     return Numbers::toInt32(stored.Score);
@@ -73,21 +106,37 @@ void takeNewBest(Texts &texts, int best, const QString &today)
     texts.score = QString::number(best);
 }
 
-void store(const Texts &texts)
+Texts roundBest(const QString &today)
+{
+    Texts best;
+    takeNewBest(best, std::numeric_limits<int>::max(), today);
+    return best;
+}
+
+void store(const Texts &round)
 {
     if (Module1::PlayingBuiltIn) {
+        Texts now;
+        const int score = readStored(now); // every read reads the file as it is now
+        const CourseDocument::BestScore record = kept(round, {now.name, {}, now.date}, score);
         const QString where = currentSection();
         iniClass &ini = preferences();
-        ini.SetPreference(where, QStringLiteral("Name"), texts.name);
-        ini.SetPreference(where, QStringLiteral("Score"), texts.score);
-        ini.SetPreference(where, QStringLiteral("Date"), texts.date);
+        ini.SetPreference(where, QStringLiteral("Name"), record.Name);
+        ini.SetPreference(where, QStringLiteral("Score"), record.Score);
+        ini.SetPreference(where, QStringLiteral("Date"), record.Date);
         return;
     }
-    CourseDocument::setBestScore(Module1::xmlCourse, {texts.name, texts.score, texts.date});
+    // The course in memory first, then the file as it is on the disk now:
+    // another copy of the game may have saved an edit or a better score.
+    keepInDocument(Module1::xmlCourse, round);
     if (Module1::fGameCourse.isEmpty())
         return;
+    QDomDocument onDisk;
     QString error;
-    if (!AtomicFile::write(Module1::fGameCourse, CourseDocument::serialize(Module1::xmlCourse), &error))
+    if (!CourseDocument::parseFile(Module1::fGameCourse, onDisk, &error))
+        throw std::runtime_error(error.toStdString());
+    if (keepInDocument(onDisk, round)
+        && !AtomicFile::write(Module1::fGameCourse, CourseDocument::serialize(onDisk), &error))
         throw std::runtime_error(error.toStdString());
 }
 
@@ -107,9 +156,10 @@ QString viewMessage()
                                                                               : QStringLiteral("No Date");
         return message;
     }
-    if (!hasRecord())
+    const QDomDocument course = storedCourse();
+    if (!hasRecord(course))
         return QStringLiteral("No Score");
-    const CourseDocument::BestScore stored = CourseDocument::bestScore(Module1::xmlCourse);
+    const CourseDocument::BestScore stored = CourseDocument::bestScore(course);
     return QStringLiteral("Golfer: ") + stored.Name + CR + QStringLiteral("Score: ")
            + QString::number(Numbers::toInt32(stored.Score)) + CR + QStringLiteral("Date: ") + stored.Date;
 }

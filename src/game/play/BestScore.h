@@ -27,7 +27,10 @@ QString section(int builtInNumber);
 QString defaultDate(const QString &section);
 
 // Reads the stored record into texts.name and texts.date and returns the
-// stored score as a whole number (NoScore when there is none). Throws
+// stored score as a whole number (NoScore when there is none). A course
+// file's record is read from the file as it is on the disk now when it reads
+// (another copy of the game may have stored a better score meanwhile), else
+// from the course in memory; so is the "View Best Score" message's. Throws
 // std::runtime_error for a best-score element without its texts.
 int readStored(Texts &texts);
 
@@ -37,11 +40,23 @@ int readStored(Texts &texts);
 // as a whole number.
 void takeNewBest(Texts &texts, int best, const QString &today);
 
-// Stores the record where the course keeps it; a course file is rewritten
-// whole through the atomic writer. Throws std::runtime_error when the record
-// cannot be stored (no preferences file, no best-score element, a course file
-// that cannot be written).
-void store(const Texts &texts);
+// The round's own best, whatever is stored: its lowest total with the
+// golfer's name and `today`, as takeNewBest chooses it.
+Texts roundBest(const QString &today);
+
+// Stores the round's best where the course keeps it, against the record kept
+// there at this moment, re-read: another copy of the game may have stored a
+// best score or saved a course edit since this round read the course. The
+// round's best replaces the record only when its score is strictly below the
+// one kept now; otherwise the record stays, its score written as a whole
+// number. Nothing else changes: a course file is read from the disk as it is
+// now, only its best score is set, and it is rewritten (whole, through the
+// atomic writer) only when that changed; the course in memory gets the same
+// choice against its own record first. Throws std::runtime_error when the
+// record cannot be stored (no preferences file, no best-score element in the
+// course in memory or on the disk, a course file that cannot be read or
+// written).
+void store(const Texts &round);
 
 // The "View Best Score" message: three lines joined by CR.
 QString viewMessage();

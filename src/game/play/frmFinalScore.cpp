@@ -176,7 +176,9 @@ void frmFinalScore::Event_Open()
             StaticText4->setText(texts.name);
             StaticText5->setText(texts.score);
             StaticText6->setText(texts.date);
-            // Only a best score read whole is stored again on closing.
+            // Only a best score read whole is stored on closing, where the
+            // round's own best is held against the record kept by then.
+            m_roundBest = BestScore::roundBest(today);
             m_readBest = true;
         } else {
             StaticText4->setText(QStringLiteral("Thanks"));
@@ -194,11 +196,7 @@ void frmFinalScore::SaveHighScore()
     if (!m_readBest)
         return;
     try {
-        BestScore::Texts texts;
-        texts.name = StaticText4->text();
-        texts.score = StaticText5->text();
-        texts.date = StaticText6->text();
-        BestScore::store(texts);
+        BestScore::store(m_roundBest);
     } catch (...) {
         Module1::ShowMessageBox(QStringLiteral("Error Saving High Score"), 1);
     }

@@ -7,6 +7,7 @@
 //
 // Made afresh for every round by frmFinalScore::Open; "Quillmere" (Return and
 // Esc too) goes back to the hub and closes it.
+#include "game/play/BestScore.h"
 #include "ui/ViraWindow.h"
 
 class QFrame;
@@ -60,5 +61,6 @@ private:
     inline static bool s_opening_networkRound = false;
     bool m_networkRound = false;
     bool m_readBest = false;
+    BestScore::Texts m_roundBest; // what this round scored, stored on closing if it still beats the best
     bool m_closed = false;
 };

@@ -6,6 +6,7 @@
 #include "app/Module1.h"
 #include "app/iniClass.h"
 #include "course/CourseDocument.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
 #include "support/RunState.h"
@@ -236,6 +237,108 @@ private slots:
         QCOMPARE(int(dialogs->requests.size()), 1);
         QCOMPARE(dialogs->requests[0].message, QStringLiteral("Error Saving High Score"));
         QCOMPARE(fileText(coursePath), text);
+    }
+
+    // Another copy of the game on the same home saves while this round is
+    // played or its final score is up: the final score shows the record as it
+    // is kept when it opens, and closing reads it again and changes only the
+    // best score, and that only for a round that beats the one kept now.
+    void anotherCopySavedMeanwhile_data()
+    {
+        QTest::addColumn<bool>("builtIn");
+        QTest::addColumn<bool>("early");      // it saved before the final score opened
+        QTest::addColumn<bool>("holeEdited"); // its designer saved a change of hole 18's par
+        QTest::addColumn<QString>("theirs");  // the best score it stored, "" for none
+        QTest::addColumn<QString>("kept");    // whose best is stored in the end
+
+        QTest::newRow("course file: a hole edited") << false << false << true << "" << "ours";
+        QTest::newRow("course file: a better score") << false << false << false << "18" << "theirs";
+        QTest::newRow("course file: an equal score") << false << false << false << "19" << "theirs";
+        QTest::newRow("course file: a worse score") << false << false << false << "20" << "ours";
+        QTest::newRow("course file: an edit and a better score") << false << false << true << "018" << "theirs";
+        QTest::newRow("course file: a better score, before the end") << false << true << false << "18" << "theirs";
+        QTest::newRow("built-in course: a better score") << true << false << false << "18" << "theirs";
+        QTest::newRow("built-in course: a worse score") << true << false << false << "20" << "ours";
+        QTest::newRow("built-in course: a better score, before the end") << true << true << false << "18" << "theirs";
+    }
+
+    void anotherCopySavedMeanwhile()
+    {
+        QFETCH(bool, builtIn);
+        QFETCH(bool, early);
+        QFETCH(bool, holeEdited);
+        QFETCH(QString, theirs);
+        QFETCH(QString, kept);
+        Module1::PlayingBuiltIn = builtIn;
+        Module1::BuiltInCourseNumber = builtIn ? 1 : 0;
+        const QStringList other {QStringLiteral("Other Copy"), theirs, QStringLiteral("1/2/2024")};
+        setTotals({19});
+        const auto theySave = [&] {
+            if (builtIn) {
+                for (int i = 0; i < 3; ++i)
+                    Module1::myINI->SetPreference(QStringLiteral("BestScore"), QStringList({"Name", "Score", "Date"})[i], other[i]);
+                return;
+            }
+            QDomDocument theirCourse;
+            QVERIFY(CourseDocument::parse(fileText(coursePath), theirCourse));
+            if (holeEdited)
+                CourseDocument::setValue(CourseDocument::need(CourseDocument::hole(theirCourse, 17), 0), QStringLiteral("5"));
+            if (!theirs.isEmpty())
+                CourseDocument::setBestScore(theirCourse, {other[0], other[1], other[2]});
+            QVERIFY(AtomicFile::write(coursePath, CourseDocument::serialize(theirCourse)));
+        };
+        const QStringList expected = kept == QLatin1String("ours")
+                                         ? QStringList({"Golfer 1", "19", today})
+                                         : QStringList({other[0], QString::number(theirs.toInt()), other[2]});
+        if (early) {
+            theySave();
+            QCOMPARE(BestScore::viewMessage(), QStringLiteral("Golfer: %1\rScore: %2\rDate: %3").arg(expected[0], expected[1], expected[2]));
+        }
+        frmFinalScore *window = frmFinalScore::Open(false);
+        QCOMPARE(QStringList({window->StaticText4->text(), window->StaticText5->text(), window->StaticText6->text()}),
+                 early ? expected : QStringList({"Golfer 1", "19", today}));
+        if (!early)
+            theySave();
+        window->close();
+        delete window;
+
+        if (builtIn) {
+            QCOMPARE(stored(QStringLiteral("BestScore")), expected);
+        } else {
+            QDomDocument written;
+            QVERIFY(CourseDocument::parse(fileText(coursePath), written));
+            const CourseDocument::BestScore best = CourseDocument::bestScore(written);
+            QCOMPARE(QStringList({best.Name, best.Score, best.Date}), expected);
+            QCOMPARE(CourseDocument::parText(written, 17), holeEdited ? QStringLiteral("5") : QStringLiteral("4"));
+        }
+        QVERIFY(dialogs->requests.empty());
+    }
+
+    // The course file turned into something else while the final score was up:
+    // the error shows and the file stays as it is now (a deleted one stays gone).
+    void courseFileChangedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("now"); // "" for a deleted file
+        QTest::newRow("deleted") << "";
+        QTest::newRow("not a course") << "half a course <VMK";
+        QTest::newRow("no best score") << "<VMKDeze><CourseName>Bare</CourseName><Holes/></VMKDeze>";
+    }
+
+    void courseFileChangedMeanwhile()
+    {
+        QFETCH(QString, now);
+        setTotals({59});
+        frmFinalScore *window = frmFinalScore::Open(false);
+        if (now.isEmpty())
+            QVERIFY(QFile::remove(coursePath));
+        else
+            QVERIFY(AtomicFile::write(coursePath, now.toUtf8()));
+        window->close();
+        delete window;
+        QCOMPARE(int(dialogs->requests.size()), 1);
+        QCOMPARE(dialogs->requests[0].message, QStringLiteral("Error Saving High Score"));
+        QCOMPARE(QFile::exists(coursePath), !now.isEmpty());
+        QCOMPARE(fileText(coursePath), now);
     }
 
     void networkRoundStoresNothing_data()
