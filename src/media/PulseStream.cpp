@@ -14,7 +14,7 @@ class PulseStream::Server : public SoundServer
 {
 public:
     Server(SoundSource &source, const Kind &kind)
-        : m_output(source, *this, kind.name, kind.bufferMs + SoundOutput::WatchdogMs), m_source(source), m_kind(kind)
+        : m_output(source, *this, kind.name, kind.watchdogMs()), m_source(source), m_kind(kind)
     {
         m_loop = pa_threaded_mainloop_new();
         if (!m_loop)
@@ -264,6 +264,8 @@ private:
     qint64 m_lastFeed = 0; // CLOCK_MONOTONIC ns of the last top-up, while the log is on
     int m_volume = 100;    // 0-100
 };
+
+int PulseStream::Kind::watchdogMs() const { return bufferMs + SoundOutput::WatchdogMs; }
 
 const PulseStream::Kind PulseStream::Effects{"effects", 40, 0, 0, true, 25, "effects feed gap"};
 const PulseStream::Kind PulseStream::Music{"music", 2000, 200, 100, false, 2000, "music feed gap"};

@@ -21,6 +21,10 @@ public:
         bool lowLatency;   // the buffer is the whole way to the speaker
         int feedGapMs;     // a top-up later than this after the last is logged,
         const char *feedGapLine; // as this line
+        // Asked for nothing for this long, a playing stream is stalled: its
+        // whole buffer and a second more, so that a server that tops up a
+        // deep buffer only now and then is left alone.
+        int watchdogMs() const;
     };
     // The effects: a new sound is heard about 40 ms after its play.
     static const Kind Effects;

@@ -4,7 +4,9 @@
 #include "media/MusicTrack.h"
 #include "media/WaveKit.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,6 +84,22 @@ QString saveWave(const QTemporaryDir &dir, const QString &name, const QByteArray
 {
     const QString path = dir.filePath(name);
     return WaveKit::save(path, bytes) ? path : QString();
+}
+
+// A counter: frame i holds i, its low 15 bits on the left and the rest on
+// the right, raised so that no frame is quiet (none is left out of the loop).
+std::pair<qint16, qint16> counterFrame(qint64 i) { return {qint16((i & 0x7fff) - 0x4000), qint16(200 + (i >> 15))}; }
+qint64 counterValue(qint16 left, qint16 right) { return (qint64(right) - 200) << 15 | (qint64(left) + 0x4000); }
+
+QByteArray counterWave(qint64 frames)
+{
+    QByteArray samples;
+    for (qint64 i = 0; i < frames; ++i) {
+        const auto [left, right] = counterFrame(i);
+        WaveKit::put16(samples, quint16(left));
+        WaveKit::put16(samples, quint16(right));
+    }
+    return WaveKit::wave(1, 2, 44100, 16, samples);
 }
 }
 
@@ -212,6 +230,60 @@ private slots:
         QString error;
         QVERIFY(!MusicTrack::Reader::open(path, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // The ring between the player's thread and the stream wraps round many
+    // times, in the middle of what the player writes and of what the stream
+    // takes: a counter read through it in pieces of any size (as a server
+    // asks for them) comes out whole and in order, round the track's loop.
+    void ringKeepsEveryFrameInOrder_data()
+    {
+        QTest::addColumn<qint64>("trackFrames");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("track longer than the ring") << qint64(100003) << 1u;
+        QTest::newRow("track shorter than the ring") << qint64(10007) << 2u;
+    }
+    void ringKeepsEveryFrameInOrder()
+    {
+        QFETCH(qint64, trackFrames);
+        QFETCH(quint32, seed);
+        QTemporaryDir dir;
+        const QString path = saveWave(dir, QStringLiteral("counter.wav"), counterWave(trackFrames));
+        QVERIFY(!path.isEmpty());
+        MusicPlayer player;
+        player.play(path);
+
+        const qint64 total = 8 * MusicPlayer::RingFrames + 12345;
+        std::vector<qint16> out;
+        out.reserve(size_t(total) * 2);
+        QRandomGenerator random(seed);
+        QDeadlineTimer deadline(30000); // the player's thread reads a few megabytes
+        while (qint64(out.size()) / 2 < total) {
+            // One request of 1 to 9,000 frames, taken as the ring gives it.
+            qint64 want = std::min<qint64>(random.bounded(1, 9001), total - qint64(out.size()) / 2);
+            while (want > 0) {
+                QVERIFY2(!deadline.hasExpired(), qPrintable(QStringLiteral("%1 frames of %2 given").arg(out.size() / 2).arg(total)));
+                const std::vector<qint16> given = mix(player, want);
+                if (given.empty()) {
+                    QThread::usleep(200);
+                    continue;
+                }
+                out.insert(out.end(), given.begin(), given.end());
+                want -= qint64(given.size()) / 2;
+            }
+        }
+
+        qint64 wrong = 0, firstWrong = -1;
+        for (qint64 f = 0; f < total; ++f) {
+            if (counterValue(out[size_t(f) * 2], out[size_t(f) * 2 + 1]) != f % trackFrames) {
+                ++wrong;
+                if (firstWrong < 0)
+                    firstWrong = f;
+            }
+        }
+        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 frames wrong, the first at %3 holding %4")
+                                            .arg(wrong).arg(total).arg(firstWrong)
+                                            .arg(firstWrong < 0 ? 0 : counterValue(out[size_t(firstWrong) * 2], out[size_t(firstWrong) * 2 + 1]))));
     }
 
     // The player opens and reads a track on its own thread: asked from a

@@ -6,9 +6,12 @@
 #include "media/SoundOutput.h"
 #include "media/WaveKit.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <deque>
 #include <QtTest>
+
+#include <deque>
+#include <functional>
 
 namespace {
 
@@ -110,8 +113,27 @@ public:
     std::vector<qint16> lastWrite;
     std::deque<qint16> queue; // the left samples buffered, in order
     qint16 heard = 0;         // the left sample played last
+    // A server that asks only now and then: the ms from one request to the
+    // next (none: whenever what is missing reaches the request size).
+    std::function<int()> askEvery;
+    // From this ms on the stream then open is asked for nothing more (a
+    // stalled stream); a stream opened anew is asked as before.
+    qint64 stallAtMs = -1;
+    bool watchdog = false;  // the stream's timer runs
+    qint64 now = 0;         // ms
+    qint64 timerAt = -1;    // when the timer fires; -1: it is stopped
+    qint64 nextAsk = 0;
+    bool stalled = false;
+    std::vector<qint64> opened; // when each connection was made
 
-    void connect() override { open = true; output->connected(); }
+    void connect() override
+    {
+        opened.push_back(now);
+        stalled = false;
+        nextAsk = now; // a new stream asks at once
+        open = true;
+        output->connected();
+    }
     void disconnect() override { closeStream(); }
     void closeStream() override
     {
@@ -137,12 +159,17 @@ public:
             queue.push_back(samples[i]);
         return true;
     }
-    void startTimer(int) override {}
-    void stopTimer() override {}
+    void startTimer(int ms) override { timerAt = now + ms; }
+    void stopTimer() override { timerAt = -1; }
 
     qint64 framesPerMs() const { return EffectPcm::SampleRate / 1000; }
     void tick()
     {
+        ++now;
+        if (watchdog && timerAt >= 0 && now >= timerAt) {
+            timerAt = -1;
+            output->timeout();
+        }
         if (!open)
             return;
         if (buffered >= framesPerMs()) {
@@ -155,8 +182,13 @@ public:
         const qint64 target = kind.bufferMs * framesPerMs() * EffectPcm::BytesPerFrame;
         const qint64 request = std::max(kind.requestMs, 10) * framesPerMs() * EffectPcm::BytesPerFrame;
         const qint64 missing = target - buffered * EffectPcm::BytesPerFrame - owed;
-        if (missing >= request)
+        if (now == stallAtMs)
+            stalled = true;
+        if (missing >= request && !stalled && (!askEvery || now >= nextAsk)) {
             owed += missing;
+            if (askEvery)
+                nextAsk = now + askEvery();
+        }
         if (owed > 0 && !heldUp)
             output->writable(owed);
     }
@@ -333,6 +365,47 @@ private slots:
             QVERIFY2(kind.bufferMs >= 250 && kind.requestMs >= 50, qPrintable(QString::number(kind.bufferMs)));
         else
             QVERIFY2(aheadMs <= 50, qPrintable(QString::number(aheadMs)));
+    }
+
+    // Some servers top up the music's deep buffer only every 1.6-1.8 s: a
+    // stream that plays on without a gap is left alone, while one the server
+    // stops asking is opened anew, silent for less than two watchdog periods.
+    void musicWatchdogWaitsForASlowServer_data()
+    {
+        QTest::addColumn<qint64>("stallAtMs");
+        QTest::addColumn<int>("reopens");
+        QTest::newRow("asked every 1.6-1.8 s") << qint64(-1) << 0;
+        QTest::newRow("then asked for nothing more") << qint64(10000) << 1;
+    }
+    void musicWatchdogWaitsForASlowServer()
+    {
+        QFETCH(qint64, stallAtMs);
+        QFETCH(int, reopens);
+        const PulseStream::Kind &kind = PulseStream::Music;
+        Tone tone;
+        TimedServer server(kind);
+        QRandomGenerator random(3);
+        server.askEvery = [&] { return random.bounded(1600, 1801); };
+        server.stallAtMs = stallAtMs;
+        server.watchdog = true;
+        SoundOutput output(tone, server, kind.name, kind.watchdogMs());
+        server.output = &output;
+        output.setWanted(true);
+        for (int ms = 0; ms < 30000; ++ms)
+            server.tick();
+
+        QStringList opened;
+        for (qint64 at : server.opened)
+            opened << QStringLiteral("%1 ms").arg(at);
+        QVERIFY2(int(server.opened.size()) == 1 + reopens, qPrintable(QStringLiteral("opened at ") + opened.join(QStringLiteral(", "))));
+        QCOMPARE(output.state(), SoundOutput::State::Playing);
+        QVERIFY(!server.lastWrite.empty());
+        QCOMPARE(server.lastWrite.front(), tone.level);
+        // Heard throughout, but for the first millisecond and a stall.
+        if (reopens == 0)
+            QCOMPARE(server.silentMs, qint64(1));
+        else
+            QVERIFY2(server.silentMs < 2 * kind.watchdogMs(), qPrintable(QStringLiteral("%1 ms silent").arg(server.silentMs)));
     }
 
     // What plays changes at once (a new track, or a stop): what the deep

@@ -229,7 +229,8 @@ private slots:
     // Without the cube the next hole is simply built; with it the finished
     // hole shows in the 3-D view over the field (and nothing else, not the
     // face of the last turn) while the next one is built, the cube turns to
-    // the next hole's picture, and the view leaves the window.
+    // the next hole's picture, and the view leaves the window. The next
+    // hole's music is asked for first, so that it plays through the turn.
     void holeChange_data()
     {
         QTest::addColumn<bool>("cube");
@@ -261,8 +262,23 @@ private slots:
             building = {true, view->pos(), !view->isHidden(), scene.Objects.Count(), scene.frame(), holePicture(w)};
             select(index);
         };
+        // The track playing at each frame of the view.
+        std::vector<int> tracks;
+        const auto repaint = [view] {
+            if (view->isVisible())
+                view->repaint();
+        };
+        scene.setUpdateListener([&] {
+            tracks.push_back(Module1::LastMusicIndex);
+            repaint();
+        });
+        const auto restore = qScopeGuard([&, repaint] {
+            w->field.onPopupMenu2ListIndex = select;
+            scene.setUpdateListener(repaint);
+        });
 
         for (int hole = 2; hole <= 3; ++hole) {
+            tracks.clear();
             w->cBallButton1->setEnabled(true);
             w->cBallButton1_Click();
             QCOMPARE(Module1::CurrentHole, hole);
@@ -283,8 +299,15 @@ private slots:
             QCOMPARE(view->pos(), QPoint(770, 0));
             QVERIFY(!view->isHidden());
             QVERIFY(maxDifference(scene.frame(), holePicture(w)) <= 2);
+
+            // Holes 2 and 3 play tracks 2 and 3, from the turn's second
+            // frame at the latest (the first yield to the music) to its end.
+            QVERIFY(tracks.size() > 10);
+            const auto stale = std::find_if(tracks.begin() + 1, tracks.end(), [&](int track) { return track != hole; });
+            QVERIFY2(stale == tracks.end(), qPrintable(QStringLiteral("frame %1 of %2 plays track %3")
+                                                           .arg(stale - tracks.begin() + 1).arg(tracks.size())
+                                                           .arg(stale == tracks.end() ? hole : *stale)));
         }
-        w->field.onPopupMenu2ListIndex = select;
     }
 };
 
