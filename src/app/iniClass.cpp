@@ -61,12 +61,10 @@ bool readText(const QString &path, QString &text)
 iniClass::iniClass(const QString &path)
     : iniFileName(path)
 {
-    if (path.isEmpty() || QFileInfo::exists(path))
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(("cannot create the preferences file " + path + ": " + file.errorString()).toStdString());
-    file.close();
+    // None can be made (a read-only folder, a full disk, a broken link): the
+    // game runs on its defaults, as it does when a write fails.
+    if (!path.isEmpty() && !QFileInfo::exists(path))
+        AtomicFile::ensureExists(path);
 }
 
 QStringList iniClass::splitLines(const QString &text)

@@ -14,8 +14,8 @@ class iniClass
 {
 public:
     // An empty path means "no file": every read gives nothing and every write
-    // is ignored. A path whose file is missing gets an empty file; when that
-    // cannot be made, std::runtime_error is thrown.
+    // is ignored. A path whose file is missing gets an empty file; when none
+    // can be made there, the object works as with no file.
     explicit iniClass(const QString &path);
     virtual ~iniClass() = default;
 

@@ -134,8 +134,12 @@ private slots:
         QVERIFY(!QFile::exists(path));
         QCOMPARE(ini.GetPreference("Options", "UseMusic", value), 0);
 
-        // A file that cannot be made is the caller's failure.
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, iniClass(dir.filePath("no/such/folder/Vira.ini")));
+        // A file that cannot be made: no file, and none made later.
+        const QString nowhere = dir.filePath("no/such/folder/Vira.ini");
+        iniClass unmade(nowhere);
+        QCOMPARE(unmade.GetPreference("Options", "UseMusic", value), 0);
+        unmade.SetPreference("Options", "UseMusic", "1");
+        QVERIFY(!QFileInfo::exists(dir.filePath("no")));
     }
 
     // The file is replaced as a whole (new file renamed over the old), never
