@@ -278,8 +278,9 @@ private slots:
             QCOMPARE(readFile(preferencesIni), inPreferences); // the old folder is left alone
     }
 
-    // No Vira.ini and none can be made: the hub opens on the defaults without
-    // a word, and the game writes no settings, neither there nor anywhere else.
+    // No Vira.ini and none can be made, or one too large to be ours: the hub
+    // opens on the defaults without a word, and the game writes no settings,
+    // neither there nor anywhere else.
     void unusableSettingsFile_data()
     {
         QTest::addColumn<QString>("kind");
@@ -287,6 +288,7 @@ private slots:
         QTest::newRow("no free inode") << "no inode";
         QTest::newRow("link loop") << "loop";
         QTest::newRow("link into a missing folder") << "dangling";
+        QTest::newRow("50 MB file") << "large";
     }
     void unusableSettingsFile()
     {
@@ -298,6 +300,11 @@ private slots:
             QCOMPARE(::symlink("Vira.ini", ini.constData()), 0);
         else if (kind == "dangling")
             QCOMPARE(::symlink("missing/Vira.ini", ini.constData()), 0);
+        if (kind == "large") {
+            writeFile(settingsIni(), "[Options]\rUseSounds=0\rUseMusic=0\rSoundVolume=5\rBackgroundVolume=6\rUse3DCube=0\r");
+            QFile file(settingsIni());
+            QVERIFY(file.resize(qint64(50) * 1024 * 1024));
+        }
         std::optional<WriteLock> lock;
         if (kind == "read-only") {
             lock.emplace(settings);
