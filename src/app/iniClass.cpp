@@ -1,31 +1,65 @@
 #include "app/iniClass.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QStringDecoder>
 #include <stdexcept>
 
 namespace {
 
-bool isSectionLine(const QString &line)
+// The file's lines as their bytes, without their line ends.
+using Lines = QList<QByteArray>;
+
+// A line is ended by CR, LF or CRLF; a last line without its line end counts.
+Lines splitLines(const QByteArray &bytes)
 {
-    return line.startsWith(u'[');
+    Lines lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines << bytes.mid(start, i - start);
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << bytes.mid(start);
+    return lines;
+}
+
+// UTF-8, or Latin-1 when the bytes are not UTF-8 (a name another editor
+// saved): either way every "=" and "[" stands where its byte stands.
+QString decode(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+bool isSectionLine(const QByteArray &line)
+{
+    return line.startsWith('[');
 }
 
 // Index of the section line "[section]" (case ignored), or -1.
-qsizetype findSection(const QStringList &lines, const QString &section)
+qsizetype findSection(const Lines &lines, const QString &section)
 {
     const QString header = u'[' + section + u']';
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].compare(header, Qt::CaseInsensitive) == 0)
+        if (isSectionLine(lines[i]) && decode(lines[i]).compare(header, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
 }
 
 // One past the last line of the section whose header stands at `header`.
-qsizetype sectionEnd(const QStringList &lines, qsizetype header)
+qsizetype sectionEnd(const Lines &lines, qsizetype header)
 {
     qsizetype i = header + 1;
     while (i < lines.size() && !isSectionLine(lines[i]))
@@ -34,26 +68,45 @@ qsizetype sectionEnd(const QStringList &lines, qsizetype header)
 }
 
 // Index of the key line "key=..." (case ignored) inside [begin, end), or -1.
-qsizetype findKey(const QStringList &lines, qsizetype begin, qsizetype end, const QString &key)
+qsizetype findKey(const Lines &lines, qsizetype begin, qsizetype end, const QString &key)
 {
     const QString prefix = key + u'=';
     for (qsizetype i = begin; i < end; ++i) {
-        if (lines[i].startsWith(prefix, Qt::CaseInsensitive))
+        if (decode(lines[i]).startsWith(prefix, Qt::CaseInsensitive))
             return i;
     }
     return -1;
 }
 
-bool readText(const QString &path, QString &text)
+// Where the value of `line`, a line of `key`, begins: just past the "=" that
+// ends the key as it is written in the file.
+qsizetype valueStart(const QByteArray &line, const QString &key)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = file.readAll();
+    qsizetype at = -1;
+    for (qsizetype equals = key.count(u'='); equals >= 0; --equals)
+        at = line.indexOf('=', at + 1);
+    return at + 1;
+}
+
+enum class Read { Lines, NoFile, Failed };
+
+// The file's lines; NoFile also for a file too large to be ours.
+Read readLines(const QString &path, Lines &lines)
+{
+    QByteArray bytes;
+    switch (FileRead::whole(path, iniClass::MaxFileBytes, bytes)) {
+    case FileRead::Result::Read:
+        break;
+    case FileRead::Result::NotAFile:
+    case FileRead::Result::TooLarge:
+        return Read::NoFile;
+    case FileRead::Result::Failed:
+        return Read::Failed;
+    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    text = QString::fromUtf8(bytes);
-    return true;
+    lines = splitLines(bytes);
+    return Read::Lines;
 }
 
 }
@@ -61,84 +114,64 @@ bool readText(const QString &path, QString &text)
 iniClass::iniClass(const QString &path)
     : iniFileName(path)
 {
-    if (path.isEmpty() || QFileInfo::exists(path))
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(("cannot create the preferences file " + path + ": " + file.errorString()).toStdString());
-    file.close();
-}
-
-QStringList iniClass::splitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << text.mid(start); // a last line without its line end
-    return lines;
+    // None can be made (a read-only folder, a full disk, a broken link): the
+    // game runs on its defaults, as it does when a write fails.
+    if (!path.isEmpty() && !QFileInfo::exists(path))
+        AtomicFile::ensureExists(path);
 }
 
 int iniClass::GetPreference(const QString &section, const QString &key, QString &value)
 {
     value.clear();
-    if (iniFileName.isEmpty() || !QFileInfo(iniFileName).isFile())
-        return 0;
-    QString text;
-    if (!readText(iniFileName, text))
+    Lines lines;
+    const Read read = readLines(iniFileName, lines);
+    if (read == Read::Failed)
         throw std::runtime_error(("cannot read the preferences file " + iniFileName).toStdString());
+    if (read == Read::NoFile)
+        return 0;
 
-    const QStringList lines = splitLines(text);
     const qsizetype header = findSection(lines, section);
     if (header < 0)
         return 0;
     const qsizetype line = findKey(lines, header + 1, sectionEnd(lines, header), key);
     if (line < 0)
         return 0;
-    value = lines[line].mid(key.size() + 1);
+    value = decode(QByteArrayView(lines[line]).sliced(valueStart(lines[line], key)));
     return int(value.size());
 }
 
 void iniClass::SetPreference(const QString &section, const QString &key, const QString &value)
 {
-    if (iniFileName.isEmpty() || !QFileInfo(iniFileName).isFile())
-        return;
-    QString text;
-    if (!readText(iniFileName, text))
+    Lines lines;
+    if (readLines(iniFileName, lines) != Read::Lines)
         return;
 
     QString clean = value;
     clean.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     clean.replace(u'\r', u' ');
     clean.replace(u'\n', u' ');
+    const QByteArray bytes = clean.toUtf8();
 
-    QStringList lines = splitLines(text);
     const qsizetype header = findSection(lines, section);
     if (header < 0) {
-        lines << u'[' + section + u']' << key + u'=' + clean;
+        lines << (u'[' + section + u']').toUtf8() << (key + u'=').toUtf8() + bytes;
     } else {
         const qsizetype end = sectionEnd(lines, header);
         const qsizetype line = findKey(lines, header + 1, end, key);
         if (line < 0)
-            lines.insert(end, key + u'=' + clean);
+            lines.insert(end, (key + u'=').toUtf8() + bytes);
         else // keep the key as it is written in the file
-            lines[line] = lines[line].left(key.size() + 1) + clean;
+            lines[line] = lines[line].left(valueStart(lines[line], key)) + bytes;
     }
 
     QByteArray out;
-    for (const QString &l : std::as_const(lines)) {
-        out += l.toUtf8();
+    for (const QByteArray &l : std::as_const(lines)) {
+        out += l;
         out += '\r';
     }
+    // Never grow the file past what is read back.
+    if (out.size() > MaxFileBytes)
+        return;
     // A failed write (a full disk, say) leaves the old file whole; try once
     // more, then give up quietly: the game goes on with the values it holds.
     if (!AtomicFile::write(iniFileName, out))

@@ -1,10 +1,9 @@
 #include "course/CourseDocument.h"
 
+#include "platform/FileRead.h"
 #include "platform/Numbers.h"
 
 #include <QDomText>
-#include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 #include <QStringDecoder>
 #include <cstring>
@@ -441,27 +440,20 @@ bool parse(const QString &text, QDomDocument &out, QString *error)
 
 bool parseFile(const QString &path, QDomDocument &out, QString *error)
 {
-    // Only a regular file: opening a pipe or a device could wait forever.
-    if (!QFileInfo(path).isFile()) {
+    QByteArray bytes;
+    switch (FileRead::whole(path, MaxCourseBytes, bytes, error)) {
+    case FileRead::Result::Read:
+        return parse(bytes, out, error);
+    case FileRead::Result::NotAFile:
         fail(error, QStringLiteral("not a file"));
         return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, file.errorString());
-        return false;
-    }
-    if (file.size() > MaxCourseBytes) {
+    case FileRead::Result::TooLarge:
         fail(error, QStringLiteral("larger than %1 bytes").arg(MaxCourseBytes));
         return false;
+    case FileRead::Result::Failed:
+        break;
     }
-    // One byte past the size: a file that grew meanwhile reads as cut off.
-    const QByteArray bytes = file.read(file.size() + 1);
-    if (file.error() != QFileDevice::NoError) {
-        fail(error, file.errorString());
-        return false;
-    }
-    return parse(bytes, out, error);
+    return false;
 }
 
 QByteArray serialize(const QDomDocument &doc)

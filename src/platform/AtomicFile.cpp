@@ -206,6 +206,35 @@ void syncFolder(const QByteArray &folder)
 
 void setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
 
+bool ensureExists(const QString &path, QString *error)
+{
+    if (path.isEmpty()) {
+        fail(error, QStringLiteral("cannot create"), path, ENOENT);
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    int fd = -1;
+    if (const int err = injected(Step::Open)) {
+        errno = err;
+    } else {
+        // No O_TRUNC: a file that another copy of the game made meanwhile
+        // keeps what it holds. No O_EXCL either, so that a link is followed.
+        do
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+    }
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0)
+            return true; // there all along, only not ours to write
+        fail(error, QStringLiteral("cannot create"), path, err);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 bool write(const QString &path, const QByteArray &content, QString *error)
 {
     if (path.isEmpty()) {

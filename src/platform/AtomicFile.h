@@ -18,6 +18,13 @@ namespace AtomicFile {
 // them; a new one gets 0666 less the umask.
 bool write(const QString &path, const QByteArray &content, QString *error = nullptr);
 
+// Makes an empty file at `path` (a link is followed) when nothing is there,
+// with 0666 less the umask; a file already there is left as it is. False,
+// with `error` saying why, when none could be made: a read-only folder, a
+// disk without a free inode, a link that loops or leads into a missing
+// folder. The fault hook is asked before the Open step.
+bool ensureExists(const QString &path, QString *error = nullptr);
+
 // The steps of a write, in their order.
 enum class Step { Open, Write, Sync, Close, Rename };
 

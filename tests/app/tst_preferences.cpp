@@ -92,6 +92,15 @@ private slots:
         QTest::newRow("UTF-8 text round trip, byte-order mark ignored")
             << QByteArray("\xEF\xBB\xBF[Party]\rName1=x\r") << QStringList{"Party", "Name1", QString::fromUtf8("Zoë")}
             << QByteArray("[Party]\rName1=Zo\xC3\xAB\r") << QStringList{"Party", "Name1", QString::fromUtf8("Zoë")};
+        // Another editor's Latin-1 and bytes that are no text at all.
+        const QByteArray foreign("[Party]\rName1=\xFF\xFE\x80\rName2=Zo\xEB\r\xC3(\r[Caf\xE9]\rk=\xE9t\xE9\r[Options]\rUseMusic=");
+        QTest::newRow("lines that are not UTF-8 keep their bytes, read as Latin-1")
+            << foreign + "0\r" << QStringList{"Options", "UseMusic", "1"} << foreign + "1\r"
+            << QStringList{"Party", "Name2", QString::fromUtf8("Zoë"), "Party", "Name1", QString::fromUtf8("ÿþ\u0080"),
+                           QString::fromUtf8("café"), "K", QString::fromUtf8("été")};
+        QTest::newRow("a Latin-1 line written keeps its key's bytes, its value in UTF-8")
+            << QByteArray("[Party]\rNAME2=Zo\xEB\rName3=\xE9\r") << QStringList{"Party", "Name2", QString::fromUtf8("Zoë!")}
+            << QByteArray("[Party]\rNAME2=Zo\xC3\xAB!\rName3=\xE9\r") << QStringList{"Party", "Name2", QString::fromUtf8("Zoë!")};
     }
     void file()
     {
@@ -134,8 +143,55 @@ private slots:
         QVERIFY(!QFile::exists(path));
         QCOMPARE(ini.GetPreference("Options", "UseMusic", value), 0);
 
-        // A file that cannot be made is the caller's failure.
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, iniClass(dir.filePath("no/such/folder/Vira.ini")));
+        // A file that cannot be made: no file, and none made later.
+        const QString nowhere = dir.filePath("no/such/folder/Vira.ini");
+        iniClass unmade(nowhere);
+        QCOMPARE(unmade.GetPreference("Options", "UseMusic", value), 0);
+        unmade.SetPreference("Options", "UseMusic", "1");
+        QVERIFY(!QFileInfo::exists(dir.filePath("no")));
+    }
+
+    // A file too large to be ours is neither read nor written over; a write
+    // that would take the file past the bound is not made.
+    void sizeBound_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<bool>("written");
+        const qint64 max = iniClass::MaxFileBytes;
+        QTest::newRow("at the bound") << max << "UseSounds" << true << true;
+        QTest::newRow("a write past the bound") << max << "UseMusic" << true << false;
+        QTest::newRow("one byte over") << max + 1 << "UseSounds" << false << false;
+        QTest::newRow("50 MB") << qint64(50) * 1024 * 1024 << "UseSounds" << false << false;
+    }
+    void sizeBound()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QString, key);
+        QFETCH(bool, read);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Vira.ini");
+        const QByteArray head("[Options]\rUseSounds=0\r[Notes]\rN=");
+        QByteArray before = head + QByteArray(std::min<qint64>(size, iniClass::MaxFileBytes + 1) - head.size() - 1, 'n') + '\r';
+        writeBytes(path, before);
+        if (size > before.size()) { // the rest is a hole in the file: nothing to write
+            QFile file(path);
+            QVERIFY(file.resize(size));
+            before = readBytes(path);
+        }
+        QCOMPARE(QFileInfo(path).size(), size);
+
+        iniClass ini(path);
+        QString value;
+        QCOMPARE(ini.GetPreference("Options", "UseSounds", value), read ? 1 : 0);
+        QCOMPARE(value, read ? QString("0") : QString());
+        ini.SetPreference("Options", key, "1");
+        QByteArray after = before;
+        if (written)
+            after.replace("UseSounds=0", "UseSounds=1");
+        QVERIFY(readBytes(path) == after); // no QCOMPARE: it would print megabytes
     }
 
     // The file is replaced as a whole (new file renamed over the old), never

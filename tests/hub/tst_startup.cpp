@@ -10,16 +10,22 @@
 #include "assets/Assets.h"
 #include "media/Audio.h"
 #include "media/EffectMixer.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
 #include "support/TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
 #include <QtTest>
+#include <cerrno>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +100,25 @@ QString shownTitle(const QWidget *window)
     const QString displayName = QGuiApplication::applicationDisplayName();
     const QString title = window->windowHandle() ? window->windowHandle()->title() : window->windowTitle();
     return ownDisplayName && !title.endsWith(displayName) ? title + QStringLiteral(" \u2014 ") + displayName : title;
+}
+
+// Every entry under `folder` (links not followed) with what it holds: a
+// link's target, a file's checksum.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        QByteArray &entry = entries[QDir(folder).relativeFilePath(path)];
+        if (info.isSymLink())
+            entry = "-> " + info.symLinkTarget().toUtf8();
+        else if (info.isFile())
+            entry = QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256).toHex();
+    }
+    return entries;
 }
 
 void closeHub()
@@ -251,6 +276,74 @@ private slots:
         QVERIFY(!QFileInfo::exists(programIni));
         if (!inPreferences.isNull())
             QCOMPARE(readFile(preferencesIni), inPreferences); // the old folder is left alone
+    }
+
+    // No Vira.ini and none can be made, or one too large to be ours: the hub
+    // opens on the defaults without a word, and the game writes no settings,
+    // neither there nor anywhere else.
+    void unusableSettingsFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("read-only settings folder") << "read-only";
+        QTest::newRow("no free inode") << "no inode";
+        QTest::newRow("link loop") << "loop";
+        QTest::newRow("link into a missing folder") << "dangling";
+        QTest::newRow("50 MB file") << "large";
+    }
+    void unusableSettingsFile()
+    {
+        QFETCH(QString, kind);
+        const QString settings = temp->folders.applicationSupport + "/QuillmereDeze";
+        QVERIFY(QDir().mkpath(settings));
+        const QByteArray ini = QFile::encodeName(settingsIni());
+        if (kind == "loop")
+            QCOMPARE(::symlink("Vira.ini", ini.constData()), 0);
+        else if (kind == "dangling")
+            QCOMPARE(::symlink("missing/Vira.ini", ini.constData()), 0);
+        if (kind == "large") {
+            writeFile(settingsIni(), "[Options]\rUseSounds=0\rUseMusic=0\rSoundVolume=5\rBackgroundVolume=6\rUse3DCube=0\r");
+            QFile file(settingsIni());
+            QVERIFY(file.resize(qint64(50) * 1024 * 1024));
+        }
+        std::optional<WriteLock> lock;
+        if (kind == "read-only") {
+            lock.emplace(settings);
+            if (!lock->ok || QFileInfo(settings).isWritable())
+                QSKIP("cannot make a folder unwritable here");
+        }
+        struct Hook
+        {
+            explicit Hook(bool full)
+            {
+                if (full) // a new file needs an inode, and none is free
+                    AtomicFile::setFaultHook([](AtomicFile::Step step) { return step == AtomicFile::Step::Open ? ENOSPC : 0; });
+            }
+            ~Hook() { AtomicFile::setFaultHook({}); }
+        } hook(kind == "no inode");
+        const QMap<QString, QByteArray> before = snapshot(temp->root());
+
+        try { // what would reach the unexpected-error message
+            App::Event_Open();
+        } catch (const std::exception &error) {
+            QFAIL(qPrintable(QStringLiteral("start-up stopped: ") + QString::fromUtf8(error.what())));
+        }
+        frmQuillmere *hub = frmQuillmere::existing();
+        QVERIFY(hub && hub->isVisible());
+        QVERIFY(Module1::UseSounds && Module1::UseMusic && Module1::Use3DCubeEffect);
+        QCOMPARE(Module1::SoundVolume, 100);
+        QCOMPARE(Module1::BackgroundVolume, 70);
+        // A change is kept for the run, and saved nowhere.
+        QVERIFY(hub->invokeMenu("mnuSounds"));
+        QVERIFY(!Module1::UseSounds);
+        Module1::YieldToMusic();
+        cMusicThread::runPending();
+        QVERIFY(dialogs->requests.empty());
+        QVERIFY(dialogs->lines.isEmpty());
+        QMap<QString, QByteArray> after = snapshot(temp->root());
+        const QString documents = QDir(temp->root()).relativeFilePath(temp->folders.documents);
+        for (auto it = after.begin(); it != after.end();) // start-up makes the courses folder
+            it = it.key().startsWith(documents) && !before.contains(it.key()) ? after.erase(it) : std::next(it);
+        QCOMPARE(after, before);
     }
 
     void options_data()

@@ -312,6 +312,28 @@ private slots:
         QCOMPARE(st.st_gid, gid);
         QCOMPARE(st.st_mode & 07777, asMember ? mode_t(0664) : mode_t(0640));
     }
+
+    // An empty file is made where none is, through a link too; one already
+    // there (made by another copy of the game a moment before) keeps its bytes.
+    void ensureExistsKeepsAFileThere()
+    {
+        QTemporaryDir dir;
+        const QString made = dir.filePath(QStringLiteral("Vira.ini"));
+        QVERIFY(AtomicFile::ensureExists(made));
+        QCOMPARE(contents(made), QByteArray());
+        QFile file(made);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Options]\rUseSounds=0\r");
+        file.close();
+        QVERIFY(AtomicFile::ensureExists(made));
+        QCOMPARE(contents(made), QByteArray("[Options]\rUseSounds=0\r"));
+
+        const QString link = dir.filePath(QStringLiteral("link.ini"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("target.ini")), link));
+        QVERIFY(AtomicFile::ensureExists(link));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(contents(dir.filePath(QStringLiteral("target.ini"))), QByteArray());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

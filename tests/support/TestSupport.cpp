@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QWidget>
 #include <QtTest>
+#include <unistd.h>
 
 TempFolders::TempFolders(bool ownResources)
 {
@@ -56,4 +58,27 @@ bool closeFromWindowManager(QWidget *window)
     // clear the spontaneous mark.
     static_cast<QObject *>(window)->event(&close);
     return close.isAccepted();
+}
+
+namespace {
+bool setLocked(const QString &path, bool locked)
+{
+    if (::geteuid() == 0)
+        return QProcess::execute(QStringLiteral("chattr"), {locked ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
+    QFile::Permissions p = QFile::permissions(path);
+    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    return QFile::setPermissions(path, locked ? (p & ~write) : (p | QFile::WriteOwner | QFile::WriteUser));
+}
+}
+
+WriteLock::WriteLock(const QString &p)
+    : path(p)
+    , ok(setLocked(p, true))
+{
+}
+
+WriteLock::~WriteLock()
+{
+    if (ok)
+        setLocked(path, false);
 }

@@ -30,6 +30,19 @@ bool showActive(QWidget &window);
 
 QString fixturePath(const QString &name);
 
+// Makes a file or folder unwritable while it lives: even for root (the
+// immutable flag), or by its mode for other users. `ok` is false when
+// neither works here.
+struct WriteLock
+{
+    explicit WriteLock(const QString &path);
+    ~WriteLock();
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+    QString path;
+    bool ok;
+};
+
 // Asks `window` to close as the window manager does (its close button,
 // Alt+F4, a taskbar); true when the window took the close.
 bool closeFromWindowManager(QWidget *window);

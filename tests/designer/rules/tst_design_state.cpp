@@ -9,9 +9,7 @@
 #include "course/CourseTestKit.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
-#include <unistd.h>
 
 using namespace CourseDocument;
 using namespace CourseTestKit;
@@ -83,28 +81,6 @@ QStringList childNames(const QDomElement &e)
     return names;
 }
 
-// Makes a file or folder unwritable even for root (immutable flag), or by
-// its mode for other users. False when neither works here.
-bool setLocked(const QString &path, bool locked)
-{
-    if (geteuid() == 0)
-        return QProcess::execute(QStringLiteral("chattr"), {locked ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
-    QFile::Permissions p = QFile::permissions(path);
-    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
-    return QFile::setPermissions(path, locked ? (p & ~write) : (p | QFile::WriteOwner | QFile::WriteUser));
-}
-
-struct Lock
-{
-    QString path;
-    bool ok;
-    explicit Lock(const QString &p) : path(p), ok(setLocked(p, true)) {}
-    ~Lock()
-    {
-        if (ok)
-            setLocked(path, false);
-    }
-};
 
 } // namespace
 
@@ -637,7 +613,7 @@ private slots:
         QFETCH(QString, message);
         CoursesHome home;
         QVERIFY(writeAll(home.path(QStringLiteral("kept.vmg")), "old course"));
-        Lock lock(lockFolder ? home.courses : home.path(QStringLiteral("kept.vmg")));
+        WriteLock lock(lockFolder ? home.courses : home.path(QStringLiteral("kept.vmg")));
         if (!lock.ok || QFileInfo(lock.path).isWritable())
             QSKIP("cannot make a file unwritable here");
         Designer d;
