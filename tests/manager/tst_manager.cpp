@@ -315,7 +315,7 @@ private slots:
         select(w, 0);
         w->PushButton7->click();
         QCOMPARE(m_dialogs->messages().size(), 1);
-        QVERIFY(m_dialogs->messages().front().startsWith(QStringLiteral("Error loading course.\nHole 1:")));
+        QVERIFY(m_dialogs->messages().front().startsWith(QStringLiteral("Error loading course.\nw.vmg: Hole 1:")));
         frmPlayers *p = frmPlayers::existing();
         QVERIFY(p && p->isVisible());
         QCOMPARE(p->PopupMenu2->currentText(), QStringLiteral("Quillmere Rira-Vira Course"));
