@@ -416,6 +416,21 @@ private slots:
         verifyManagerOpen(true);
     }
 
+    // "Exit" is the application's: enabled while the manager is in front,
+    // and Ctrl+Q quits from here as from every other screen.
+    void exitQuitsFromTheManager()
+    {
+        frmManageCourses *w = open();
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        Menus::refresh();
+        QVERIFY(Menus::item(QStringLiteral("FileQuit"))->isEnabled());
+        QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+        verifyManagerOpen(false);
+        QVERIFY(m_shown.isEmpty()); // it quit, rather than going back to the hub
+    }
+
     void waysOut_data()
     {
         QTest::addColumn<QString>("way");
