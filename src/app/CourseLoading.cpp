@@ -4,17 +4,22 @@
 #include "assets/Assets.h"
 #include "course/CourseDocument.h"
 
+#include <QFileInfo>
+
 BuiltInCourseTexts builtInCourseTexts()
 {
     return {[] { return Assets::democourse(); }, [] { return Assets::democoursepro(); }};
 }
 
-QString withReason(const QString &message, QString why)
+QString withReason(const QString &message, QString why, const QString &fileName)
 {
     why = why.trimmed();
+    if (!why.isEmpty())
+        why[0] = why[0].toUpper();
+    if (!fileName.isEmpty())
+        why = why.isEmpty() ? fileName : fileName + QStringLiteral(": ") + why;
     if (why.isEmpty())
         return message;
-    why[0] = why[0].toUpper();
     return message + u'\n' + why;
 }
 
@@ -27,6 +32,7 @@ bool LoadCourse(int row, int rowCount, const QStringList &files, const BuiltInCo
     QDomDocument doc;
     bool parsed = false;
     QString path;
+    QString fileName; // of a file row: the reason names it
     QString noCourse;
     QString why;
     if (standard || pro) {
@@ -40,18 +46,19 @@ bool LoadCourse(int row, int rowCount, const QStringList &files, const BuiltInCo
             return false;
         }
         path = files.at(row);
+        fileName = QFileInfo(path).fileName();
         noCourse = QStringLiteral("Error loading course.");
         parsed = CourseDocument::parseFile(path, doc, &why);
     }
     if (!parsed) {
-        Module1::ShowMessageBox(withReason(raised, why), 1);
+        Module1::ShowMessageBox(withReason(raised, why, fileName), 1);
         return false;
     }
     // A document without the 18 holes, pars and best score a round reads
     // from its start is no course to play. A hole that cannot be built is
     // not looked for here: the round reports it when it comes to that hole.
     if (!CourseDocument::checkCourse(doc, &why)) {
-        Module1::ShowMessageBox(withReason(noCourse, why), 2);
+        Module1::ShowMessageBox(withReason(noCourse, why, fileName), 2);
         return false;
     }
     Module1::xmlCourse = doc;

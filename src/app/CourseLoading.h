@@ -17,8 +17,10 @@ struct BuiltInCourseTexts
 // A refusal's message with what was wrong on a second line, begun with a
 // capital; the message alone when `why` is empty. Every road to a round that
 // refuses a course says why this way: the party window, the designer's test
-// play and a machine joining a network round.
-QString withReason(const QString &message, QString why);
+// play and a machine joining a network round. A course file's name, when
+// given, opens that line ("bad.vmg: Hole 3: ..."), so the player knows which
+// file it is; it stands alone there when nothing more is known.
+QString withReason(const QString &message, QString why, const QString &fileName = {});
 
 // The texts of the asset catalog (Assets::democourse and democoursepro).
 BuiltInCourseTexts builtInCourseTexts();
@@ -33,6 +35,7 @@ BuiltInCourseTexts builtInCourseTexts();
 // no playable course shows the row's own message (icon 2): "Error loading
 // course.", "Error using built in pro course." or "Error using built in
 // course.". Either message says on a second line what was wrong, when that
-// is known. True when the course was loaded.
+// is known, after the name of the course file of a file row. True when the
+// course was loaded.
 bool LoadCourse(int row, int rowCount, const QStringList &files,
                 const BuiltInCourseTexts &texts = builtInCourseTexts());

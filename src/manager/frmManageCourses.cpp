@@ -317,4 +317,10 @@ bool frmManageCourses::_mnuQuillmere_Action()
     return false;
 }
 
-void frmManageCourses::EnableMenuItems() { update(); }
+void frmManageCourses::EnableMenuItems()
+{
+    update();
+    // "Exit" has no handler of this window: it is the application's, and
+    // quits from here as from every other screen.
+    Menus::item(QStringLiteral("FileQuit"))->setEnabled(true);
+}

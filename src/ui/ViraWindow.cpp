@@ -1,9 +1,17 @@
 #include "ui/ViraWindow.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+// The ordinary window shown or activated last.
+QPointer<ViraWindow> g_floatAbove;
+}
 
 ViraWindow::ViraWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -88,13 +96,71 @@ int ViraWindow::contentTop() const
     return centralWidget() ? centralWidget()->mapToGlobal(QPoint(0, 0)).y() : y();
 }
 
+void ViraWindow::makeFloating()
+{
+    m_floating = true;
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+bool ViraWindow::isOrdinaryWindow() const
+{
+    return !m_floating && windowType() == Qt::Window && !isModal();
+}
+
+ViraWindow *ViraWindow::floatAbove()
+{
+    if (g_floatAbove && g_floatAbove->isVisible() && !g_floatAbove->isClosedForGood())
+        return g_floatAbove.data();
+    auto *active = qobject_cast<ViraWindow *>(QApplication::activeWindow());
+    return active && active->isOrdinaryWindow() ? active : nullptr;
+}
+
+void ViraWindow::gatherFloatingWindows(bool shown)
+{
+    g_floatAbove = this;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *floating = qobject_cast<ViraWindow *>(widget);
+        if (!floating || !floating->m_floating || !floating->isVisible())
+            continue;
+        // Once this window's own showing has reached the window system.
+        QTimer::singleShot(0, floating, [floating, shown] { floating->tieToWindowInFront(shown); });
+    }
+}
+
+void ViraWindow::tieToWindowInFront(bool evenWhenTied)
+{
+    ViraWindow *above = floatAbove();
+    if (!isVisible() || m_closedForGood || !above || !windowHandle() || !above->windowHandle())
+        return;
+    if (windowHandle()->transientParent() == above->windowHandle() && !evenWhenTied)
+        return;
+    m_retying = true;
+    const bool quiet = testAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    hide();
+    show(); // the Show event ties it
+    setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    m_retying = false;
+}
+
 bool ViraWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
         Menus::noteFront(this);
         Menus::updateEnabled(m_bar ? this : nullptr);
+        if (isOrdinaryWindow())
+            gatherFloatingWindows(false);
     } else if (event->type() == QEvent::Show) {
-        Menus::noteFront(this);
+        if (m_floating) {
+            // Tied before the window system shows it, which reads the tie.
+            ViraWindow *above = floatAbove();
+            if (windowHandle())
+                windowHandle()->setTransientParent(above ? above->windowHandle() : nullptr);
+        } else if (isOrdinaryWindow()) {
+            gatherFloatingWindows(!event->spontaneous());
+        }
+        if (!m_retying)
+            Menus::noteFront(this);
     }
     const bool result = QMainWindow::event(event);
     if (event->type() == QEvent::Close && event->isAccepted() && testAttribute(Qt::WA_DeleteOnClose))

@@ -42,6 +42,9 @@ public:
     // Fills `content` with `colour` behind its controls.
     static void fillBackground(QWidget *content, const QColor &colour);
 
+    // True for a floating window (see makeFloating).
+    bool isFloating() const { return m_floating; }
+
 protected:
     // Shows `bar` as this window's menu bar.
     void useMenuBar(Menus::Bar bar);
@@ -49,6 +52,12 @@ protected:
     void bindMenu(const QString &name, std::function<bool()> handler);
     // Fixes the content area to width x height pixels.
     void setContentSize(int width, int height);
+    // Makes this a floating window: a tool window with a title and a close
+    // box that stays above the game's other windows. Window managers keep a
+    // tool window above the one window it is tied to, so it is tied to the
+    // window in front when it shows, and tied anew to each ordinary window
+    // that is shown or activated after it.
+    void makeFloating();
 
     bool event(QEvent *event) override;
     // For a window without a close box: a close asked of the window manager
@@ -57,8 +66,25 @@ protected:
     static bool refuseCloseFromOutside(QCloseEvent *event);
 
 private:
+    // An ordinary window: neither floating nor a dialog, nor modal.
+    bool isOrdinaryWindow() const;
+    // The window the floating windows stay above: the ordinary window shown
+    // or activated last while it is still visible, else the active ordinary
+    // window; nullptr when there is none.
+    static ViraWindow *floatAbove();
+    // Ties every visible floating window to this window, which has just come
+    // to the front; `shown`: it has just been shown, and a window manager
+    // forgets a tie to a window while that is hidden.
+    void gatherFloatingWindows(bool shown);
+    // Ties this floating window to floatAbove(): the tie is read by the
+    // window system only when the window is shown, so a visible window is
+    // hidden and shown again (without taking the focus).
+    void tieToWindowInFront(bool evenWhenTied);
+
     std::optional<Menus::Bar> m_bar;
     bool m_closedForGood = false;
+    bool m_floating = false;
+    bool m_retying = false;
     QHash<QString, std::function<bool()>> m_handlers; // keys lower-case
 };
 

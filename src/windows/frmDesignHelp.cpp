@@ -95,7 +95,7 @@ QString frmDesignHelp::TopicText(int row) { return InfoKit::joinParagraphs(Topic
 frmDesignHelp::frmDesignHelp()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    makeFloating();
     setWindowTitle(QStringLiteral("Design Help"));
     setContentSize(320, 477);
     QWidget *content = centralWidget();

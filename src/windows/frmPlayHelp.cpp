@@ -85,7 +85,7 @@ QString frmPlayHelp::TopicText(int index) { return InfoKit::joinParagraphs(Topic
 frmPlayHelp::frmPlayHelp()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    makeFloating();
     setWindowTitle(QStringLiteral("How to play"));
     setContentSize(720, 386);
     QWidget *content = centralWidget();

@@ -134,32 +134,33 @@ private slots:
         QTest::addColumn<QString>("proText");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
-        QTest::addColumn<QString>("reason"); // the second line; empty when there is none
+        // The second line, empty when there is none; a file row's names its file.
+        QTest::addColumn<QString>("reason");
         const QString good = named(QStringLiteral("x"));
         const QString raised = QStringLiteral("Error in frmPlayers.LoadCourse");
         QTest::newRow("file no longer parses") << 1 << 5 << QByteArray("<VMKDeze><Holes>") << good << good << raised << 1
-                                               << "Line 1, column 16";
-        QTest::newRow("file deleted") << 1 << 5 << QByteArray() << good << good << raised << 1 << "Not a file";
+                                               << "Birch.vmg: Line 1, column 16";
+        QTest::newRow("file deleted") << 1 << 5 << QByteArray() << good << good << raised << 1 << "Birch.vmg: Not a file";
         QTest::newRow("empty standard text") << 4 << 5 << QByteArray() << QString() << good << raised << 1 << "Line 1";
         QTest::newRow("empty pro text") << 3 << 5 << QByteArray() << good << QString() << raised << 1 << "Line 1";
         QTest::newRow("no row") << -1 << 5 << QByteArray() << good << good << raised << 1 << "";
         QTest::newRow("row past the files") << 3 << 6 << QByteArray() << good << good << raised << 1 << "";
         QTest::newRow("file of 17 holes") << 1 << 5 << course({}, 17).toUtf8() << good << good << "Error loading course." << 2
-                                          << "Fewer than 18 holes";
+                                          << "Birch.vmg: Fewer than 18 holes";
         // What the round reads from its start must be there; a hole's
         // objects are the round's to find (see tst_broken_hole).
         QTest::newRow("file with a hole without its par")
             << 1 << 5 << course({emptyHoleV2(), hole("", "10,10", "400,300", "")}).toUtf8() << good << good
-            << "Error loading course." << 2 << "Hole 2: Par holds no text";
+            << "Error loading course." << 2 << "Birch.vmg: Hole 2: Par holds no text";
         QTest::newRow("file with an empty hole")
             << 1 << 5 << course({emptyHoleV2(), emptyHoleV2(), QStringLiteral("<Hole/>")}).toUtf8() << good << good
-            << "Error loading course." << 2 << "Hole 3: Hole has no child 0";
+            << "Error loading course." << 2 << "Birch.vmg: Hole 3: Hole has no child 0";
         QTest::newRow("file whose best score has no date")
             << 1 << 5 << course({}).replace(QStringLiteral("<Date>3/14/2007</Date>"), QString()).toUtf8() << good
-            << good << "Error loading course." << 2 << "BestScore has no child 2";
+            << good << "Error loading course." << 2 << "Birch.vmg: BestScore has no child 2";
         QTest::newRow("file that is no course document")
             << 1 << 5 << QByteArray("<html><body>Not Found</body></html>") << good << good << "Error loading course."
-            << 2 << "The root holds fewer than three elements";
+            << 2 << "Birch.vmg: The root holds fewer than three elements";
         QTest::newRow("standard text of 17 holes")
             << 4 << 5 << QByteArray() << course({}, 17) << good << "Error using built in course." << 2 << "Fewer than 18 holes";
         QTest::newRow("pro text without best score")

@@ -315,7 +315,7 @@ private slots:
         select(w, 0);
         w->PushButton7->click();
         QCOMPARE(m_dialogs->messages().size(), 1);
-        QVERIFY(m_dialogs->messages().front().startsWith(QStringLiteral("Error loading course.\nHole 1:")));
+        QVERIFY(m_dialogs->messages().front().startsWith(QStringLiteral("Error loading course.\nw.vmg: Hole 1:")));
         frmPlayers *p = frmPlayers::existing();
         QVERIFY(p && p->isVisible());
         QCOMPARE(p->PopupMenu2->currentText(), QStringLiteral("Quillmere Rira-Vira Course"));
@@ -414,6 +414,21 @@ private slots:
         QVERIFY(r.alternateCaption.isEmpty());
         QCOMPARE(frmAbout::existing() != nullptr && frmAbout::existing()->isVisible(), aboutShown);
         verifyManagerOpen(true);
+    }
+
+    // "Exit" is the application's: enabled while the manager is in front,
+    // and Ctrl+Q quits from here as from every other screen.
+    void exitQuitsFromTheManager()
+    {
+        frmManageCourses *w = open();
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        Menus::refresh();
+        QVERIFY(Menus::item(QStringLiteral("FileQuit"))->isEnabled());
+        QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+        verifyManagerOpen(false);
+        QVERIFY(m_shown.isEmpty()); // it quit, rather than going back to the hub
     }
 
     void waysOut_data()

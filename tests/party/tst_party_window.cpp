@@ -456,8 +456,13 @@ private slots:
         QCOMPARE(int(home.dialogs.requests.size()), 1);
         QCOMPARE(home.dialogs.requests.front().message.section(u'\n', 0, 0), message);
         QCOMPARE(home.dialogs.requests.front().icon, icon);
-        if (icon == 2) // the reason under the message: which hole, what is missing
-            QVERIFY(home.dialogs.requests.front().message.section(u'\n', 1).startsWith(QStringLiteral("Hole 3:")));
+        // The reason under the message names the file, which the row does not
+        // (the saved row may have moved to another file since): then which
+        // hole, what is missing.
+        const QString reason = home.dialogs.requests.front().message.section(u'\n', 1);
+        QVERIFY2(reason.startsWith(QStringLiteral("bad.vmg: ")), qPrintable(reason));
+        if (icon == 2)
+            QVERIFY2(reason.startsWith(QStringLiteral("bad.vmg: Hole 3:")), qPrintable(reason));
 
         const int loadedRow = how == QLatin1String("last played") ? 3 : 0;
         QCOMPARE(w->courseRow(), loadedRow);

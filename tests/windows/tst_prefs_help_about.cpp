@@ -25,6 +25,7 @@
 #include <QSlider>
 #include <QAbstractItemView>
 #include <QTabWidget>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -58,6 +59,28 @@ QString readIni(const QString &path, const QString &key)
 }
 
 QStringList shownParagraphs(QPlainTextEdit *area) { return InfoKit::paragraphsOf(area->toPlainText()); }
+
+bool showInFront(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// Each showing of a window: whether it was shown without taking the focus.
+class ShowWatch : public QObject
+{
+public:
+    QList<bool> quiet;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            quiet << static_cast<QWidget *>(watched)->testAttribute(Qt::WA_ShowWithoutActivating);
+        return false;
+    }
+};
 
 QList<bool> pressedButtons(const frmPlayHelp *help)
 {
@@ -133,6 +156,61 @@ private slots:
         }
         QVERIFY(shown && shown->isVisible());
         QCOMPARE(QString::fromLatin1(shown->metaObject()->className()), name);
+    }
+
+    // A help window stays above the game's windows: it is tied to the window
+    // in front when it opens, and anew to each window that comes to the
+    // front after it (a new screen, a screen shown again, one clicked on),
+    // without taking the focus from that window.
+    void helpStaysAboveTheWindowInFront_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("play help") << "frmPlayHelp";
+        QTest::newRow("design help") << "frmDesignHelp";
+    }
+    void helpStaysAboveTheWindowInFront()
+    {
+        QFETCH(QString, name);
+        auto opener = std::make_unique<ViraWindow>(); // the party window, say
+        ViraWindow game;
+        ViraWindow other;
+        for (ViraWindow *window : {opener.get(), &game, &other})
+            window->resize(300, 200);
+        QVERIFY(showInFront(*opener));
+        QVERIFY(WindowRegistry::show(name));
+        ViraWindow *help = name == QLatin1String("frmPlayHelp") ? static_cast<ViraWindow *>(frmPlayHelp::existing())
+                                                                : frmDesignHelp::existing();
+        QVERIFY(help && help->isVisible() && help->isFloating());
+        QCOMPARE(help->windowType(), Qt::Tool);
+        const auto tiedTo = [help] { return help->windowHandle() ? help->windowHandle()->transientParent() : nullptr; };
+        QCOMPARE(tiedTo(), opener->windowHandle());
+
+        // The round begins: the game window shows, the window that opened
+        // the help closes. The help is shown anew, tied to the game window,
+        // and leaves the focus where it is.
+        ShowWatch watch;
+        help->installEventFilter(&watch);
+        QVERIFY(showInFront(game));
+        opener.reset();
+        QTRY_COMPARE(tiedTo(), game.windowHandle());
+        QVERIFY(help->isVisible());
+        QCOMPARE(watch.quiet, QList<bool>({true}));
+
+        // Another window is clicked, then the game window again.
+        QVERIFY(showInFront(other));
+        QTRY_COMPARE(tiedTo(), other.windowHandle());
+        QVERIFY(showInFront(game));
+        QTRY_COMPARE(tiedTo(), game.windowHandle());
+
+        // The game window hidden between rounds and shown again: a window
+        // manager has forgotten the tie meanwhile, so the help is tied anew.
+        watch.quiet.clear();
+        game.hide();
+        QVERIFY(showInFront(game));
+        QTRY_COMPARE(watch.quiet, QList<bool>({true}));
+        QCOMPARE(tiedTo(), game.windowHandle());
+        QVERIFY(!help->testAttribute(Qt::WA_ShowWithoutActivating)); // a request of the player's still brings it up
+        help->removeEventFilter(&watch);
     }
 
     // ---- Preferences ----
