@@ -343,6 +343,17 @@ class TestPulseStream : public QObject
         return within(3000, [&] { return firstAt(take(), level * volume / 100) >= 0; });
     }
 
+    // The server hears the music at full volume (the low track), then its
+    // stream rests: the next track opens a new stream.
+    bool musicHeardLoudThenStopped()
+    {
+        AudioOutput &audio = AudioOutput::instance();
+        audio.playMusic(m_low, 100);
+        const bool heard = musicHeardAt(5000, 100);
+        audio.stopMusic();
+        return heard && rest();
+    }
+
 private slots:
     void initTestCase_data()
     {
@@ -541,12 +552,8 @@ private slots:
     // reach the recording as the new one starts.)
     void musicHeardAtItsVolumeFromItsFirstBlock()
     {
+        QVERIFY(musicHeardLoudThenStopped());
         AudioOutput &audio = AudioOutput::instance();
-        audio.playMusic(m_low, 100);
-        QVERIFY2(musicHeardAt(5000, 100), "the music is not heard");
-        audio.stopMusic();
-        QVERIFY(rest());
-
         std::vector<qint16> pcm;
         take();
         audio.playMusic(m_high, 10);
@@ -563,12 +570,8 @@ private slots:
     // once, and for good.
     void volumeSetWhileTheStreamOpensIsHeard()
     {
+        QVERIFY(musicHeardLoudThenStopped());
         AudioOutput &audio = AudioOutput::instance();
-        audio.playMusic(m_low, 100);
-        QVERIFY2(musicHeardAt(5000, 100), "the music is not heard");
-        audio.stopMusic();
-        QVERIFY(rest());
-
         std::vector<qint16> pcm;
         take();
         audio.playMusic(m_high, 100);
