@@ -235,7 +235,7 @@ std::unique_ptr<MusicTrack::Reader> MusicPlayer::open(const QString &path, const
 
 void MusicPlayer::run()
 {
-    pthread_setname_np(pthread_self(), "music");
+    pthread_setname_np(pthread_self(), "music-reader");
     std::unique_ptr<MusicTrack::Reader> reader;
     QString readerKey; // where its span goes once known; empty when stored
     std::uint64_t readerGeneration = 0;

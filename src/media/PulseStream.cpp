@@ -7,6 +7,10 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 // Every call into SoundOutput happens with the main loop's lock held: the
 // library's callbacks run on its thread with the lock taken, and the game's
 // calls take it first.
@@ -19,7 +23,8 @@ public:
         m_loop = pa_threaded_mainloop_new();
         if (!m_loop)
             return;
-        pa_threaded_mainloop_set_name(m_loop, kind.name);
+        // Named apart from the music player's own thread.
+        pa_threaded_mainloop_set_name(m_loop, ("pulse-" + QByteArray(kind.name)).constData());
         m_api = pa_threaded_mainloop_get_api(m_loop);
         if (pa_threaded_mainloop_start(m_loop) < 0) {
             pa_threaded_mainloop_free(m_loop);
@@ -63,14 +68,19 @@ public:
             m_output.lost();
     }
 
+    // The members are cleared before the client library is called: a
+    // disconnect ends the context's streams, whose callbacks may still run
+    // (a stream that failed keeps its callbacks until it is terminated), and
+    // those find no current stream or context and are passed over.
     void disconnect() override
     {
         closeStream();
-        if (m_context) {
-            pa_context_set_state_callback(m_context, nullptr, nullptr);
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
-            m_context = nullptr;
+        for (pa_stream *stream : std::exchange(m_closing, {}))
+            dropClosing(stream);
+        if (pa_context *context = std::exchange(m_context, nullptr)) {
+            pa_context_set_state_callback(context, nullptr, nullptr);
+            pa_context_disconnect(context);
+            pa_context_unref(context);
         }
     }
 
@@ -80,15 +90,23 @@ public:
     // new one, so nothing stale is heard before it.
     void closeStream() override
     {
-        if (m_stream) {
-            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-            pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-            pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
-            pa_stream_disconnect(m_stream);
-            pa_stream_unref(m_stream);
-            m_stream = nullptr;
-        }
         m_lastFeed = 0;
+        pa_stream *stream = std::exchange(m_stream, nullptr);
+        if (!stream)
+            return;
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_stream_set_underflow_callback(stream, nullptr, nullptr);
+        // The server cannot be told to drop a stream it has not answered
+        // for yet: it is dropped once the answer comes, or it would stay on
+        // the server, silent, until the connection ends.
+        if (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
+            pa_stream_set_state_callback(stream, &Server::closingChanged, this);
+            m_closing.push_back(stream);
+            return;
+        }
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
     }
 
     void openStream() override
@@ -189,9 +207,13 @@ private:
             pa_operation_unref(operation);
     }
 
+    // A stream or context that is no longer the current one is the client
+    // library winding it up: nothing of it reaches the output.
     static void contextChanged(pa_context *context, void *self)
     {
         auto *server = static_cast<Server *>(self);
+        if (context != server->m_context)
+            return;
         switch (pa_context_get_state(context)) {
         case PA_CONTEXT_READY:
             server->openStream();
@@ -208,6 +230,8 @@ private:
     static void streamChanged(pa_stream *stream, void *self)
     {
         auto *server = static_cast<Server *>(self);
+        if (stream != server->m_stream)
+            return;
         switch (pa_stream_get_state(stream)) {
         case PA_STREAM_READY:
             // Before the first block is written, so that none is heard at
@@ -224,9 +248,11 @@ private:
         }
     }
 
-    static void streamWritable(pa_stream *, size_t bytes, void *self)
+    static void streamWritable(pa_stream *stream, size_t bytes, void *self)
     {
         auto *server = static_cast<Server *>(self);
+        if (stream != server->m_stream)
+            return;
         if (SoundLog::instance().enabled()) {
             const qint64 now = SoundLog::now();
             const qint64 gap = qint64(server->m_kind.feedGapMs) * 1'000'000;
@@ -236,6 +262,28 @@ private:
             server->m_lastFeed = now;
         }
         server->m_output.writable(qint64(bytes));
+    }
+
+    // A stream closed while the server was still making it: dropped once
+    // it is made, or forgotten when the server refused it.
+    static void closingChanged(pa_stream *stream, void *self)
+    {
+        auto *server = static_cast<Server *>(self);
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        if (state == PA_STREAM_CREATING || state == PA_STREAM_UNCONNECTED)
+            return;
+        const auto closing = std::find(server->m_closing.begin(), server->m_closing.end(), stream);
+        if (closing == server->m_closing.end())
+            return;
+        server->m_closing.erase(closing);
+        server->dropClosing(stream);
+    }
+    void dropClosing(pa_stream *stream)
+    {
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        if (pa_stream_get_state(stream) == PA_STREAM_READY)
+            pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
     }
 
     // The server ran out of sound: heard as a gap, unless nothing played.
@@ -260,6 +308,7 @@ private:
     pa_mainloop_api *m_api = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
+    std::vector<pa_stream *> m_closing; // closed before the server had made them
     pa_time_event *m_timer = nullptr;
     qint64 m_lastFeed = 0; // CLOCK_MONOTONIC ns of the last top-up, while the log is on
     int m_volume = 100;    // 0-100

@@ -14,7 +14,7 @@ class PulseStream
 public:
     struct Kind
     {
-        const char *name;  // the stream's and its thread's name
+        const char *name;  // the stream's name; its thread is "pulse-" and this
         int bufferMs;      // what the server holds ahead of the source
         int requestMs;     // the least it asks for at a time (0: the server's choice)
         int startMs;       // what it waits for before it plays (0: the whole buffer)

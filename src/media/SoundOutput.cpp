@@ -14,11 +14,12 @@ void SoundOutput::setWanted(bool wanted)
         connect();
         return;
     }
+    // The state first: the server may call back while it disconnects.
+    m_state = State::Off;
+    m_reconnecting = false;
     m_server.stopTimer();
     m_server.disconnect();
     m_source.cutOff(); // a sound cut off now never plays on later
-    m_reconnecting = false;
-    m_state = State::Off;
 }
 
 void SoundOutput::wake()
@@ -66,10 +67,13 @@ void SoundOutput::lost()
 {
     if (m_state == State::Off || m_state == State::Waiting)
         return;
+    // Waiting before the server is told: the client library ends the
+    // connection's streams as it disconnects, and their news of it is
+    // passed over here, never met by a second disconnect.
+    m_state = State::Waiting;
+    m_reconnecting = true;
     m_server.disconnect();
     m_source.cutOff();
-    m_reconnecting = true;
-    m_state = State::Waiting;
     m_server.startTimer(RetryMs);
 }
 
@@ -98,6 +102,7 @@ void SoundOutput::timeout()
             if (owed > 0) {
                 feed(owed);
             } else {
+                m_state = State::Waiting; // as in lost(): no second disconnect
                 m_server.disconnect();
                 connect();
                 return;

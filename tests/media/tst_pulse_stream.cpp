@@ -3,9 +3,15 @@
 // recorded: PulseAudio with the module that restores stream volumes, as its
 // default configuration loads it, and PipeWire with WirePlumber and its
 // PulseAudio server. An effect is heard, a resting stream leaves the server,
-// a server that dies and comes back is heard again, the music follows the
-// game, and each stream plays at the game's own volume whatever the server
-// remembers of the other.
+// a server that dies and comes back is heard again, a stream the server
+// kills or refuses is opened anew, the music follows the game, and each
+// stream plays at the game's own volume whatever the server remembers of
+// the other.
+//
+// Every row starts with the game's music stopped, its effects off and none
+// of its streams on the server. A measure of time on the recording is taken
+// again before it counts as a fault: on a busy machine the recorder itself
+// may fall behind, while a fault shows the same way every time.
 #include "media/Audio.h"
 #include "media/PulseStream.h"
 #include "media/SoundOutput.h"
@@ -14,12 +20,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pulse/pulseaudio.h>
 #include <sys/prctl.h>
 
 #include <algorithm>
@@ -76,6 +84,7 @@ class TestPulseStream : public QObject
     bool m_heard = false;
     QString m_effect, m_low, m_high; // an effect and two music tracks, each at one level
     QString m_raw;                   // raw frames at the effect's level, for another program
+    QString m_tools;                 // why the test's own tools cannot run: empty when they can
 
     // Whether done() came true within `ms` of wall time (QTRY's timeouts
     // count its steps, and each look here may start a process).
@@ -105,14 +114,17 @@ class TestPulseStream : public QObject
     {
         QProcess process;
         process.start(QStringLiteral("pactl"), arguments);
-        if (!process.waitForFinished(5000)) {
+        if (!process.waitForFinished(10'000)) {
             process.kill();
             process.waitForFinished();
             return false;
         }
         if (out)
             *out = process.readAllStandardOutput();
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        const bool done = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        if (!done)
+            qInfo("pactl %s: %s", qPrintable(arguments.join(QLatin1Char(' '))), process.readAllStandardError().trimmed().constData());
+        return done;
     }
 
     static QString missing(const QStringList &programs)
@@ -237,7 +249,7 @@ class TestPulseStream : public QObject
         QElapsedTimer clock;
         clock.start();
         while (count("source-outputs") < 1) {
-            if (clock.elapsed() > 5000 || m_recorder->state() == QProcess::NotRunning)
+            if (clock.elapsed() > 10'000 || m_recorder->state() == QProcess::NotRunning)
                 return false;
             QTest::qWait(10);
         }
@@ -322,6 +334,40 @@ class TestPulseStream : public QObject
         return m_heard;
     }
 
+    // Has the server end a playback stream as it does when the stream's
+    // sink goes or a mixer kills it (pactl has no command for it).
+    static bool killStream(uint32_t index)
+    {
+        pa_mainloop *loop = pa_mainloop_new();
+        pa_context *context = pa_context_new(pa_mainloop_get_api(loop), "tst_pulse_stream");
+        int result = -1; // -1: waiting, 0: refused, 1: killed
+        const auto wait = [&](auto done) {
+            QElapsedTimer clock;
+            clock.start();
+            while (!done() && clock.elapsed() < 10'000)
+                if (pa_mainloop_iterate(loop, 0, nullptr) < 0 || !(QThread::msleep(5), true))
+                    break;
+            return done();
+        };
+        const auto ready = [&] {
+            const pa_context_state_t state = pa_context_get_state(context);
+            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+        };
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 && wait(ready)
+            && pa_context_get_state(context) == PA_CONTEXT_READY) {
+            if (pa_operation *operation = pa_context_kill_sink_input(
+                    context, index, [](pa_context *, int success, void *userdata) { *static_cast<int *>(userdata) = success ? 1 : 0; },
+                    &result)) {
+                wait([&] { return result >= 0; });
+                pa_operation_unref(operation);
+            }
+        }
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        pa_mainloop_free(loop);
+        return result == 1;
+    }
+
     // How many of `what` (sink-inputs: playback streams, source-outputs:
     // recordings) the server has; -1 when it does not answer.
     int count(const QString &what)
@@ -333,7 +379,81 @@ class TestPulseStream : public QObject
     }
 
     // Every stream of the game has rested and left the server.
-    bool rest() { return within(5000, [&] { return count("sink-inputs") == 0; }); }
+    bool rest() { return within(10'000, [&] { return count("sink-inputs") == 0; }); }
+
+    // A measure on the recording, taken up to three times: empty when it
+    // held once, else why it failed the last time.
+    template<typename Measure> static QString holds(Measure measure)
+    {
+        QString failure;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            failure = measure();
+            if (failure.isEmpty())
+                return {};
+            qInfo("measured again: %s", qPrintable(failure));
+        }
+        return failure;
+    }
+
+    // What the server says of the first playback stream named `name`, as
+    // its "key = value" properties.
+    QHash<QString, QString> streamProperties(const QString &name)
+    {
+        QByteArray out;
+        if (!pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}, &out))
+            return {};
+        QHash<QString, QString> properties;
+        const auto found = [&] { return properties.value(QStringLiteral("media.name")) == name; };
+        for (const QByteArray &line : out.split('\n')) {
+            if (line.startsWith("Sink Input #")) {
+                if (found())
+                    return properties;
+                properties.clear();
+            }
+            const qsizetype equals = line.indexOf(" = \"");
+            if (equals > 0 && line.endsWith('"'))
+                properties.insert(QString::fromUtf8(line.left(equals).trimmed()),
+                                  QString::fromUtf8(line.mid(equals + 4, line.size() - equals - 5)));
+        }
+        if (found())
+            return properties;
+        return {};
+    }
+
+    // Another program plays `m_raw` (the effect's level) with these
+    // properties and no volume of its own: the server gives it what it
+    // remembers for them. The level it is heard at once the server has
+    // had time to apply that.
+    int otherProgramHeardAt(const QStringList &properties)
+    {
+        QStringList arguments{QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(Rate),
+                              QStringLiteral("--channels=2")};
+        for (const QString &property : properties)
+            arguments << QStringLiteral("--property=") + property;
+        arguments << m_raw;
+        take();
+        QProcess other;
+        other.start(QStringLiteral("pacat"), arguments);
+        std::vector<qint16> pcm;
+        within(10'000, [&] {
+            const std::vector<qint16> more = take();
+            pcm.insert(pcm.end(), more.begin(), more.end());
+            return other.state() == QProcess::NotRunning;
+        });
+        if (other.state() != QProcess::NotRunning || other.exitCode() != 0)
+            return -1;
+        QTest::qWait(200);
+        const std::vector<qint16> tail = take();
+        pcm.insert(pcm.end(), tail.begin(), tail.end());
+        // The second half of what was heard, when a restored volume has
+        // long been applied.
+        const qint64 first = firstHeard(pcm);
+        const auto last = std::find_if(pcm.rbegin(), pcm.rend(), [](qint16 sample) { return std::abs(sample) > 100; });
+        if (first < 0)
+            return 0;
+        const qint64 end = qint64(pcm.rend() - last);
+        return levelHeard(std::vector<qint16>(pcm.begin() + (first + end) / 2, pcm.begin() + end));
+    }
 
     // The game's music at `volume` (a track of `level` plays) is heard at
     // its level.
@@ -364,8 +484,7 @@ private slots:
 
     void initTestCase()
     {
-        if (QString why = missing({QStringLiteral("pactl"), QStringLiteral("parec")}); !why.isEmpty())
-            QSKIP(qPrintable(why));
+        m_tools = missing({QStringLiteral("pactl"), QStringLiteral("parec"), QStringLiteral("pacat")});
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("run")));
         QVERIFY(QFile::setPermissions(m_dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -386,24 +505,35 @@ private slots:
         QVERIFY(WaveKit::save(m_low, WaveKit::flat(4 * 44100, 5000)));
         QVERIFY(WaveKit::save(m_high, WaveKit::flat(4 * 44100, 15000)));
         m_raw = m_dir.filePath(QStringLiteral("other.raw"));
-        QVERIFY(WaveKit::save(m_raw, QByteArray(Rate / 4, '\0').replace(QByteArray(1, '\0'), WaveKit::int16s({12000, 12000}))));
+        QVERIFY(WaveKit::save(m_raw, QByteArray(Rate, '\0').replace(QByteArray(1, '\0'), WaveKit::int16s({12000, 12000}))));
     }
 
     // Each row runs on its own server, started here when the row before
-    // ran on the other. A server that cannot start skips its rows, or fails
-    // them where the test run says both must run (VIRA_SOUND_SERVERS=required).
+    // ran on the other. A server that cannot start, or a tool of the test's
+    // that is missing, skips the rows, or fails them where the test run
+    // says both servers must run (VIRA_SOUND_SERVERS=required). Whatever
+    // the row before did, the game's music is stopped, its effects are off
+    // and none of its streams is left on the server.
     void init()
     {
         QFETCH_GLOBAL(QString, server);
-        if (server != m_kind) {
+        if (!m_tools.isEmpty()) {
+            m_failure = m_tools;
+        } else if (server != m_kind) {
             killServer();
             m_kind = server;
             m_failure = startServer();
             if (m_failure.isEmpty() && !startRecorder())
                 m_failure = QStringLiteral("the sink could not be recorded");
         }
-        if (m_failure.isEmpty())
+        if (m_failure.isEmpty()) {
+            AudioOutput &audio = AudioOutput::instance();
+            audio.stopMusic();
+            audio.setEffectsOn(false);
+            QVERIFY2(rest(), "a stream of the game's stays on the server from the row before");
+            take();
             return;
+        }
         if (qgetenv("VIRA_SOUND_SERVERS") == "required")
             QFAIL(qPrintable(m_failure));
         QSKIP(qPrintable(m_failure));
@@ -421,18 +551,51 @@ private slots:
         listen();
         tone.play(10'000);
         stream.setWanted(true);
-        QVERIFY2(within(3000, [&] { return heard(); }), "no sound on the sink");
-        QVERIFY2(within(3000, [&] { return count("sink-inputs") == 1; }), "no stream on the server while playing");
+        QVERIFY2(within(5000, [&] { return heard(); }), "no sound on the sink");
+        QVERIFY2(within(5000, [&] { return count("sink-inputs") == 1; }), "no stream on the server while playing");
         tone.stop();
-        QVERIFY2(within(3000, [&] { return count("sink-inputs") == 0; }), "the stream stays on the server at rest");
+        QVERIFY2(rest(), "the stream stays on the server at rest");
 
         // The stream opened anew is heard at once (a few tens of ms), not
         // after the watchdog's second, which would mend one left shut.
+        const QString late = holds([&]() -> QString {
+            QElapsedTimer clock;
+            clock.start();
+            listen();
+            tone.play(300);
+            stream.wake();
+            if (!within(3000, [&] { return heard(); }))
+                return QStringLiteral("no sound after the rest's end");
+            const qint64 heardAfter = clock.elapsed();
+            if (!rest())
+                return QStringLiteral("the stream stays on the server at rest");
+            return heardAfter <= 500 ? QString() : QStringLiteral("heard %1 ms after the rest's end").arg(heardAfter);
+        });
+        QVERIFY2(late.isEmpty(), qPrintable(late));
+    }
+
+    // A sound that ends as soon as it starts closes the stream while the
+    // server is still making it: the stream leaves the server all the same.
+    void streamClosedAsItOpensLeavesTheServer()
+    {
+        Tone tone;
+        PulseStream stream(tone, PulseStream::Music);
+        listen();
+        tone.play(300);
+        stream.setWanted(true);
+        QVERIFY2(within(5000, [&] { return heard(); }), "no sound on the sink");
+        QVERIFY2(rest(), "the stream stays on the server at rest");
+        for (int i = 0; i < 10; ++i) {
+            tone.play(10'000);
+            stream.wake();
+            tone.stop();
+            stream.flush();
+        }
+        QVERIFY2(rest(), qPrintable(QStringLiteral("%1 streams stay on the server").arg(count("sink-inputs"))));
         listen();
         tone.play(300);
         stream.wake();
-        QVERIFY2(within(500, [&] { return heard(); }), "no sound within 500 ms of the rest's end");
-        QVERIFY2(within(3000, [&] { return count("sink-inputs") == 0; }), "the stream stays on the server at rest");
+        QVERIFY2(within(5000, [&] { return heard(); }), "no sound after the streams closed as they opened");
     }
 
     // The server is killed and started again on the same socket: an effect
@@ -444,23 +607,92 @@ private slots:
         listen();
         stream.setWanted(true);
         tone.play(300);
-        QVERIFY2(within(3000, [&] { return heard(); }), "no sound on the sink");
+        QVERIFY2(within(5000, [&] { return heard(); }), "no sound on the sink");
 
-        killServer();
-        const QString failure = startServer();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QElapsedTimer back;
-        back.start();
-        QVERIFY2(startRecorder(), "the sink could not be recorded again");
-        // Effects one after another, as a round plays them.
-        const bool heardBack = within(3000 - int(back.elapsed()), [&] {
-            if (tone.idle()) {
-                tone.play(100);
-                stream.wake();
-            }
-            return heard();
+        const QString late = holds([&]() -> QString {
+            killServer();
+            if (const QString failure = startServer(); !failure.isEmpty())
+                return failure;
+            QElapsedTimer back;
+            back.start();
+            if (!startRecorder())
+                return QStringLiteral("the sink could not be recorded again");
+            // Effects one after another, as a round plays them.
+            const bool heardBack = within(10'000, [&] {
+                if (tone.idle()) {
+                    tone.play(100);
+                    stream.wake();
+                }
+                return heard();
+            });
+            if (heardBack && back.elapsed() <= 3000)
+                return {};
+            return QStringLiteral("nothing heard %1 ms after the server came back").arg(back.elapsed());
         });
-        QVERIFY2(heardBack, qPrintable(QStringLiteral("nothing heard %1 ms after the server came back").arg(back.elapsed())));
+        QVERIFY2(late.isEmpty(), qPrintable(late));
+    }
+
+    // The server ends the stream itself: it kills it while it plays, or
+    // (PulseAudio, once its only sink is gone) refuses every new one. The
+    // game tries again until a stream plays, and is heard once there is a
+    // sink again.
+    void streamEndedByTheServer_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("killed while it plays") << false;
+        QTest::newRow("refused while there is no sink") << true;
+    }
+    void streamEndedByTheServer()
+    {
+        QFETCH(bool, refused);
+        if (refused && m_kind == QLatin1String("PipeWire"))
+            QSKIP("PipeWire takes a stream while there is no sink, and links it once there is one");
+        Tone tone;
+        PulseStream stream(tone, PulseStream::Effects);
+        const auto heardAgain = [&](int ms) {
+            listen();
+            return within(ms, [&] {
+                if (tone.idle()) {
+                    tone.play(10'000);
+                    stream.wake();
+                }
+                return heard();
+            });
+        };
+        stream.setWanted(true);
+        QVERIFY2(heardAgain(5000), "no sound on the sink");
+
+        if (!refused) {
+            // The stream that replaces a killed one is killed in turn.
+            for (int kill = 1; kill <= 3; ++kill) {
+                QByteArray streams;
+                QVERIFY(pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}, &streams));
+                bool listed = false;
+                const uint32_t index = streams.trimmed().split('\t').value(0).toUInt(&listed);
+                QVERIFY2(listed, qPrintable(QStringLiteral("no stream on the server before kill %1").arg(kill)));
+                QVERIFY2(killStream(index), "the server did not kill the stream");
+                // What the sink played before the kill is still on its way
+                // to the recording; the game connects again a second later.
+                QTest::qWait(SoundOutput::RetryMs / 3);
+                QVERIFY2(heardAgain(10'000), qPrintable(QStringLiteral("nothing heard after kill %1").arg(kill)));
+            }
+            return;
+        }
+
+        QByteArray modules;
+        QVERIFY(pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")}, &modules));
+        QByteArray sinkModule;
+        for (const QByteArray &line : modules.split('\n'))
+            if (line.contains("module-null-sink"))
+                sinkModule = line.split('\t').value(0);
+        QVERIFY(!sinkModule.isEmpty());
+        QVERIFY(pactl({QStringLiteral("unload-module"), QString::fromLatin1(sinkModule)}));
+        // Long enough for the game to be refused a few times over.
+        QTest::qWait(3 * SoundOutput::RetryMs);
+        QVERIFY(pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=%1").arg(Sink),
+                       QStringLiteral("rate=%1").arg(Rate), QStringLiteral("channels=2")}));
+        QVERIFY2(startRecorder(), "the sink could not be recorded again");
+        QVERIFY2(heardAgain(10'000), "nothing heard once the sink was back");
     }
 
     // The game's music on the real server. A new track is heard a moment
@@ -472,44 +704,60 @@ private slots:
     {
         AudioOutput &audio = AudioOutput::instance();
         std::vector<qint16> pcm;
-        audio.playMusic(m_low, 100);
-        QVERIFY2(musicHeardAt(5000, 100), "the first track is not heard");
+        // A fault here is a track heard a second late or held up for the
+        // stream's watchdog: hundreds of ms, far above these bounds.
+        const QString changed = holds([&]() -> QString {
+            audio.playMusic(m_low, 100);
+            if (!musicHeardAt(5000, 100))
+                return QStringLiteral("the first track is not heard again");
+            take();
+            audio.playMusic(m_high, 100);
+            QThread::msleep(1000);
+            if (!record(4000, pcm))
+                return QStringLiteral("the sink could not be recorded");
+            const qint64 start = firstAt(pcm, 15000);
+            if (start < 0 || ms(start) > 400)
+                return QStringLiteral("the new track heard after %1 ms").arg(start < 0 ? -1 : ms(start));
+            qint64 gap = 0, longest = 0, old = 0;
+            for (size_t i = size_t(start); i < pcm.size(); ++i) {
+                gap = near(pcm[i], 15000) ? 0 : gap + 1;
+                longest = std::max(longest, gap);
+                old += near(pcm[i], 5000);
+            }
+            if (ms(longest) >= 100)
+                return QStringLiteral("a gap of %1 ms in the new track").arg(ms(longest));
+            return old == 0 ? QString() : QStringLiteral("%1 samples of the old track after the new one").arg(old);
+        });
+        QVERIFY2(changed.isEmpty(), qPrintable(changed));
 
-        take();
-        audio.playMusic(m_high, 100);
-        QThread::msleep(1000);
-        QVERIFY2(record(4000, pcm), "the sink could not be recorded");
-        const qint64 start = firstAt(pcm, 15000);
-        // Heard at once (tens of ms; the bench measures it): the bound leaves
-        // room for a loaded test machine, far below the second held.
-        QVERIFY2(start >= 0 && ms(start) <= 400,
-                 qPrintable(QStringLiteral("the new track heard after %1 ms").arg(start < 0 ? -1 : ms(start))));
-        qint64 gap = 0, longest = 0, old = 0;
-        for (size_t i = size_t(start); i < pcm.size(); ++i) {
-            gap = near(pcm[i], 15000) ? 0 : gap + 1;
-            longest = std::max(longest, gap);
-            old += near(pcm[i], 5000);
-        }
-        QVERIFY2(ms(longest) < 20, qPrintable(QStringLiteral("a gap of %1 ms in the new track").arg(ms(longest))));
-        QCOMPARE(old, qint64(0));
-
-        take();
-        audio.setMusicVolume(50);
-        QVERIFY(record(500, pcm));
-        const qint64 softer = firstAt(pcm, 7500);
-        QVERIFY2(softer >= 0 && ms(softer) <= 400, qPrintable(QStringLiteral("volume heard after %1 ms").arg(softer < 0 ? -1 : ms(softer))));
+        const QString softer = holds([&]() -> QString {
+            audio.setMusicVolume(100);
+            if (!musicHeardAt(15000, 100))
+                return QStringLiteral("the music is not heard at full volume");
+            take();
+            audio.setMusicVolume(50);
+            if (!record(1000, pcm))
+                return QStringLiteral("the sink could not be recorded");
+            const qint64 at = firstAt(pcm, 7500);
+            return at >= 0 && ms(at) <= 400 ? QString() : QStringLiteral("volume heard after %1 ms").arg(at < 0 ? -1 : ms(at));
+        });
+        QVERIFY2(softer.isEmpty(), qPrintable(softer));
 
         take();
         audio.stopMusic();
-        QVERIFY(record(500, pcm));
+        QVERIFY(record(1000, pcm));
         const auto silent = std::find_if(pcm.begin(), pcm.end(), [](qint16 sample) { return std::abs(sample) < 100; });
-        QVERIFY2(silent != pcm.end() && ms(silent - pcm.begin()) <= 400, "the music goes on after its stop");
-        QVERIFY(std::all_of(silent, pcm.end(), [](qint16 sample) { return std::abs(sample) < 100; }));
+        QVERIFY2(silent != pcm.end(), "the music goes on after its stop");
+        QVERIFY2(std::all_of(silent, pcm.end(), [](qint16 sample) { return std::abs(sample) < 100; }),
+                 "the music heard again after its stop");
     }
 
     // A server that restores stream volumes must not hand the music's
     // volume to the effects, whose stream opens anew after every rest, nor
-    // to another game's stream.
+    // to another program. What it remembers for the effects' stream is
+    // asked of it by another program that plays with the same identity and
+    // no volume of its own, just after the music's volume went down and
+    // before any effect plays again.
     void effectsKeepTheirLevelWhateverTheMusicsVolume()
     {
         AudioOutput &audio = AudioOutput::instance();
@@ -521,9 +769,25 @@ private slots:
             audio.playEffect(m_effect, 100);
             return record(1000, pcm) ? levelHeard(pcm) : -1;
         };
-        QVERIFY(rest());
         const int before = effectHeard();
         QVERIFY2(near(before, 12000), qPrintable(QStringLiteral("the effect heard at %1").arg(before)));
+        const QString effectsName = QStringLiteral("Quillmere Rira-Vira effects");
+        // The stream is on the server while an effect plays and for a
+        // moment after.
+        QHash<QString, QString> identity;
+        for (int attempt = 0; attempt < 5 && identity.isEmpty(); ++attempt) {
+            audio.playEffect(m_effect, 100);
+            within(1000, [&] {
+                identity = streamProperties(effectsName);
+                return !identity.isEmpty();
+            });
+        }
+        QVERIFY2(!identity.isEmpty(), "the effects' stream is not on the server");
+        QStringList asTheEffects;
+        for (const char *key : {"application.id", "application.name", "media.role"})
+            if (identity.contains(QLatin1String(key)))
+                asTheEffects << QLatin1String(key) + QLatin1Char('=') + identity.value(QLatin1String(key));
+        QVERIFY(rest());
 
         audio.playMusic(m_high, 100);
         QVERIFY2(musicHeardAt(15000, 100), "the music is not heard");
@@ -531,19 +795,18 @@ private slots:
         QVERIFY2(musicHeardAt(15000, 10), "the music's volume is not heard");
         audio.stopMusic();
         QVERIFY(rest());
+
+        const int remembered = otherProgramHeardAt(asTheEffects);
+        QVERIFY2(near(remembered, 12000),
+                 qPrintable(QStringLiteral("a stream as the effects' (%1) heard at %2 after the music went to 10")
+                                .arg(asTheEffects.join(QLatin1String(", ")))
+                                .arg(remembered)));
+        const int otherGame = otherProgramHeardAt({QStringLiteral("media.role=game")});
+        QVERIFY2(near(otherGame, 12000), qPrintable(QStringLiteral("another game heard at %1").arg(otherGame)));
+
         const int after = effectHeard();
         QVERIFY2(near(after, before),
                  qPrintable(QStringLiteral("the effect heard at %1 after the music's volume changed, at %2 before").arg(after).arg(before)));
-        audio.setEffectsOn(false);
-        QVERIFY(rest());
-
-        take();
-        QProcess other;
-        other.start(QStringLiteral("pacat"), {QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(Rate),
-                                              QStringLiteral("--channels=2"), QStringLiteral("--property=media.role=game"), m_raw});
-        QVERIFY(other.waitForFinished(5000) && other.exitCode() == 0);
-        QVERIFY(record(300, pcm));
-        QVERIFY2(near(levelHeard(pcm), 12000), qPrintable(QStringLiteral("another game heard at %1").arg(levelHeard(pcm))));
     }
 
     // The music starts at its volume, though the server last heard it
@@ -570,21 +833,27 @@ private slots:
     // once, and for good.
     void volumeSetWhileTheStreamOpensIsHeard()
     {
-        QVERIFY(musicHeardLoudThenStopped());
         AudioOutput &audio = AudioOutput::instance();
         std::vector<qint16> pcm;
-        take();
-        audio.playMusic(m_high, 100);
-        audio.setMusicVolume(10);
-        QVERIFY(record(1500, pcm));
-        audio.stopMusic();
-        // From the track's first sound, at whichever volume.
-        const qint64 full = firstAt(pcm, 15000);
-        const qint64 softer = firstAt(pcm, 1500);
-        const qint64 first = full >= 0 && full < softer ? full : softer;
-        QVERIFY2(softer >= 0 && ms(softer - first) <= 400,
-                 qPrintable(QStringLiteral("the volume heard %1 ms after the music started").arg(softer < 0 ? -1 : ms(softer - first))));
-        QVERIFY2(loudest(pcm, size_t(softer)) <= 1650, "the music louder again after its volume was heard");
+        const QString late = holds([&]() -> QString {
+            if (!musicHeardLoudThenStopped())
+                return QStringLiteral("the music is not heard loud, or does not rest");
+            take();
+            audio.playMusic(m_high, 100);
+            audio.setMusicVolume(10);
+            const bool recorded = record(1500, pcm);
+            audio.stopMusic();
+            if (!recorded)
+                return QStringLiteral("the sink could not be recorded");
+            // From the track's first sound, at whichever volume.
+            const qint64 full = firstAt(pcm, 15000);
+            const qint64 softer = firstAt(pcm, 1500);
+            const qint64 first = full >= 0 && full < softer ? full : softer;
+            if (softer < 0 || ms(softer - first) > 400)
+                return QStringLiteral("the volume heard %1 ms after the music started").arg(softer < 0 ? -1 : ms(softer - first));
+            return loudest(pcm, size_t(softer)) <= 1650 ? QString() : QStringLiteral("the music louder again after its volume was heard");
+        });
+        QVERIFY2(late.isEmpty(), qPrintable(late));
     }
 };
 

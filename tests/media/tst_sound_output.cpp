@@ -46,9 +46,18 @@ public:
     }
     void disconnect() override
     {
+        QVERIFY2(!disconnecting, "disconnected again while disconnecting");
+        disconnecting = true;
         connected = false;
         owed = 0;
+        // As the client library does: ending the connection ends its
+        // stream, whose end is reported while the disconnect runs.
+        if (reportEndWhileDisconnecting)
+            output->lost();
+        disconnecting = false;
     }
+    bool reportEndWhileDisconnecting = false;
+    bool disconnecting = false;
     void closeStream() override { closed = true; }
     void openStream() override { closed = false; }
     void flush() override {}
@@ -544,6 +553,42 @@ private slots:
         m_mixer.play(m_effect, 100);
         m_output->wake();
         QCOMPARE(m_server.ask(Block).front(), qint16(1000));
+    }
+
+    // The server reports the stream's end while it is being disconnected,
+    // whatever disconnected it: that news is passed over, never met by a
+    // second disconnect, and the output goes on to where the first one led.
+    void endReportedWhileDisconnecting_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<SoundOutput::State>("after");
+        QTest::newRow("stream failed") << QStringLiteral("lost") << SoundOutput::State::Waiting;
+        QTest::newRow("sounds turned off") << QStringLiteral("off") << SoundOutput::State::Off;
+        QTest::newRow("stalled stream opened anew") << QStringLiteral("stall") << SoundOutput::State::Connecting;
+    }
+    void endReportedWhileDisconnecting()
+    {
+        QFETCH(QString, cause);
+        QFETCH(SoundOutput::State, after);
+        m_output->setWanted(true);
+        m_server.answer();
+        m_server.ask(Block);
+        m_server.reportEndWhileDisconnecting = true;
+        if (cause == QLatin1String("lost")) {
+            m_output->lost();
+        } else if (cause == QLatin1String("off")) {
+            m_output->setWanted(false);
+        } else {
+            m_server.fireTimer(); // fed: the watchdog looks again
+            m_server.fireTimer(); // asked for nothing since
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(m_output->state(), after);
+        const int expectedTimer = after == SoundOutput::State::Waiting ? SoundOutput::RetryMs
+                                  : after == SoundOutput::State::Off   ? 0
+                                                                       : SoundOutput::ConnectMs;
+        QCOMPARE(m_server.timerMs, expectedTimer);
     }
 
     // Closing the stream ends the effects that played: turning sounds off
