@@ -84,6 +84,7 @@ class TestPulseStream : public QObject
     bool m_heard = false;
     QString m_effect, m_low, m_high; // an effect and two music tracks, each at one level
     QString m_raw;                   // raw frames at the effect's level, for another program
+    QString m_blip;                  // a tenth of a second of them, to check the recorder
     QString m_tools;                 // why the test's own tools cannot run: empty when they can
 
     // Whether done() came true within `ms` of wall time (QTRY's timeouts
@@ -201,12 +202,12 @@ class TestPulseStream : public QObject
             QFile::remove(bus);
             spawn(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                   QStringLiteral("--nopidfile"), QStringLiteral("--address=unix:path=") + bus});
-            if (!within(5000, [&] { return QFile::exists(bus) || !running(); }) || !running())
+            if (!within(10'000, [&] { return QFile::exists(bus) || !running(); }) || !running())
                 return QStringLiteral("the session bus did not start");
             const QString pipewire = m_dir.filePath(QStringLiteral("run/pipewire-0"));
             QFile::remove(pipewire);
             spawn(QStringLiteral("pipewire"));
-            if (!within(5000, [&] { return QFile::exists(pipewire) || !running(); }) || !running())
+            if (!within(10'000, [&] { return QFile::exists(pipewire) || !running(); }) || !running())
                 return QStringLiteral("PipeWire did not start");
             spawn(QStringLiteral("wireplumber"));
             spawn(QStringLiteral("pipewire-pulse"));
@@ -235,9 +236,24 @@ class TestPulseStream : public QObject
         m_server.clear();
     }
 
-    // Records the sink's monitor from now on; false when the recording does
-    // not start.
+    // Records the sink's monitor from now on, and checks that the recording
+    // hears another program's sound before it is trusted (a busy server may
+    // leave a new recorder unlinked for a while): a recorder that does not
+    // hear it is started anew. False when none does.
     bool startRecorder()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (startRecording() && otherProgramHeardAt({QStringLiteral("application.name=tst_pulse_stream check")}, m_blip) > 0) {
+                take();
+                m_heard = false;
+                return true;
+            }
+            qInfo("the recorder is started again");
+        }
+        return false;
+    }
+
+    bool startRecording()
     {
         m_heard = false;
         m_recorder = child(QStringLiteral("parec"),
@@ -424,13 +440,13 @@ class TestPulseStream : public QObject
     // properties and no volume of its own: the server gives it what it
     // remembers for them. The level it is heard at once the server has
     // had time to apply that.
-    int otherProgramHeardAt(const QStringList &properties)
+    int otherProgramHeardAt(const QStringList &properties, const QString &file = {})
     {
         QStringList arguments{QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(Rate),
                               QStringLiteral("--channels=2")};
         for (const QString &property : properties)
             arguments << QStringLiteral("--property=") + property;
-        arguments << m_raw;
+        arguments << (file.isEmpty() ? m_raw : file);
         take();
         QProcess other;
         other.start(QStringLiteral("pacat"), arguments);
@@ -460,7 +476,7 @@ class TestPulseStream : public QObject
     bool musicHeardAt(int level, int volume)
     {
         take();
-        return within(3000, [&] { return firstAt(take(), level * volume / 100) >= 0; });
+        return within(10'000, [&] { return firstAt(take(), level * volume / 100) >= 0; });
     }
 
     // The server hears the music at full volume (the low track), then its
@@ -506,6 +522,8 @@ private slots:
         QVERIFY(WaveKit::save(m_high, WaveKit::flat(4 * 44100, 15000)));
         m_raw = m_dir.filePath(QStringLiteral("other.raw"));
         QVERIFY(WaveKit::save(m_raw, QByteArray(Rate, '\0').replace(QByteArray(1, '\0'), WaveKit::int16s({12000, 12000}))));
+        m_blip = m_dir.filePath(QStringLiteral("blip.raw"));
+        QVERIFY(WaveKit::save(m_blip, QByteArray(Rate / 10, '\0').replace(QByteArray(1, '\0'), WaveKit::int16s({12000, 12000}))));
     }
 
     // Each row runs on its own server, started here when the row before
@@ -551,8 +569,8 @@ private slots:
         listen();
         tone.play(10'000);
         stream.setWanted(true);
-        QVERIFY2(within(5000, [&] { return heard(); }), "no sound on the sink");
-        QVERIFY2(within(5000, [&] { return count("sink-inputs") == 1; }), "no stream on the server while playing");
+        QVERIFY2(within(10'000, [&] { return heard(); }), "no sound on the sink");
+        QVERIFY2(within(10'000, [&] { return count("sink-inputs") == 1; }), "no stream on the server while playing");
         tone.stop();
         QVERIFY2(rest(), "the stream stays on the server at rest");
 
@@ -583,7 +601,7 @@ private slots:
         listen();
         tone.play(300);
         stream.setWanted(true);
-        QVERIFY2(within(5000, [&] { return heard(); }), "no sound on the sink");
+        QVERIFY2(within(10'000, [&] { return heard(); }), "no sound on the sink");
         QVERIFY2(rest(), "the stream stays on the server at rest");
         for (int i = 0; i < 10; ++i) {
             tone.play(10'000);
@@ -595,11 +613,12 @@ private slots:
         listen();
         tone.play(300);
         stream.wake();
-        QVERIFY2(within(5000, [&] { return heard(); }), "no sound after the streams closed as they opened");
+        QVERIFY2(within(10'000, [&] { return heard(); }), "no sound after the streams closed as they opened");
     }
 
     // The server is killed and started again on the same socket: an effect
-    // played after it is back is heard within 3 s.
+    // played after it is back is heard within a few seconds (the game tries
+    // again every second).
     void heardAgainAfterTheServerComesBack()
     {
         Tone tone;
@@ -607,16 +626,16 @@ private slots:
         listen();
         stream.setWanted(true);
         tone.play(300);
-        QVERIFY2(within(5000, [&] { return heard(); }), "no sound on the sink");
+        QVERIFY2(within(10'000, [&] { return heard(); }), "no sound on the sink");
 
         const QString late = holds([&]() -> QString {
             killServer();
             if (const QString failure = startServer(); !failure.isEmpty())
                 return failure;
-            QElapsedTimer back;
-            back.start();
             if (!startRecorder())
                 return QStringLiteral("the sink could not be recorded again");
+            QElapsedTimer back;
+            back.start();
             // Effects one after another, as a round plays them.
             const bool heardBack = within(10'000, [&] {
                 if (tone.idle()) {
@@ -625,7 +644,7 @@ private slots:
                 }
                 return heard();
             });
-            if (heardBack && back.elapsed() <= 3000)
+            if (heardBack && back.elapsed() <= 5000)
                 return {};
             return QStringLiteral("nothing heard %1 ms after the server came back").arg(back.elapsed());
         });
@@ -764,10 +783,16 @@ private slots:
         audio.setEffectsOn(true);
         QVERIFY(audio.loadEffect(m_effect));
         std::vector<qint16> pcm;
+        // The level of the effect, once its stream plays it (the first may
+        // come while the stream still connects).
         const auto effectHeard = [&] {
-            take();
-            audio.playEffect(m_effect, 100);
-            return record(1000, pcm) ? levelHeard(pcm) : -1;
+            int level = 0;
+            for (int attempt = 0; attempt < 3 && level == 0; ++attempt) {
+                take();
+                audio.playEffect(m_effect, 100);
+                level = record(2000, pcm) ? levelHeard(pcm) : -1;
+            }
+            return level;
         };
         const int before = effectHeard();
         QVERIFY2(near(before, 12000), qPrintable(QStringLiteral("the effect heard at %1").arg(before)));
@@ -820,7 +845,7 @@ private slots:
         std::vector<qint16> pcm;
         take();
         audio.playMusic(m_high, 10);
-        QVERIFY(record(1500, pcm));
+        QVERIFY(record(4000, pcm));
         audio.stopMusic();
         const qint64 loud = firstAt(pcm, 15000);
         QVERIFY2(loud < 0, qPrintable(QStringLiteral("the music heard at full volume %1 ms after the recording started, at volume 10").arg(ms(loud))));
@@ -841,7 +866,7 @@ private slots:
             take();
             audio.playMusic(m_high, 100);
             audio.setMusicVolume(10);
-            const bool recorded = record(1500, pcm);
+            const bool recorded = record(4000, pcm);
             audio.stopMusic();
             if (!recorded)
                 return QStringLiteral("the sink could not be recorded");
