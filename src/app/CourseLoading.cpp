@@ -6,6 +6,33 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// A document that parses but is no course to play is refused with the
+// message of where it came from and the warning icon. A hole that cannot be
+// built is not looked for here: the round reports it when it comes to that
+// hole.
+bool acceptForPlay(const QDomDocument &doc, const QString &refusal, const QString &fileName)
+{
+    QString why;
+    if (CourseDocument::checkCourse(doc, &why))
+        return true;
+    Module1::ShowMessageBox(withReason(refusal, why, fileName), 2);
+    return false;
+}
+
+QString courseFileRefusal()
+{
+    return QStringLiteral("Error loading course.");
+}
+
+} // namespace
+
+bool acceptCourseFileForPlay(const QDomDocument &doc, const QString &path)
+{
+    return acceptForPlay(doc, courseFileRefusal(), QFileInfo(path).fileName());
+}
+
 BuiltInCourseTexts builtInCourseTexts()
 {
     return {[] { return Assets::democourse(); }, [] { return Assets::democoursepro(); }};
@@ -47,20 +74,15 @@ bool LoadCourse(int row, int rowCount, const QStringList &files, const BuiltInCo
         }
         path = files.at(row);
         fileName = QFileInfo(path).fileName();
-        noCourse = QStringLiteral("Error loading course.");
+        noCourse = courseFileRefusal();
         parsed = CourseDocument::parseFile(path, doc, &why);
     }
     if (!parsed) {
         Module1::ShowMessageBox(withReason(raised, why, fileName), 1);
         return false;
     }
-    // A document without the 18 holes, pars and best score a round reads
-    // from its start is no course to play. A hole that cannot be built is
-    // not looked for here: the round reports it when it comes to that hole.
-    if (!CourseDocument::checkCourse(doc, &why)) {
-        Module1::ShowMessageBox(withReason(noCourse, why, fileName), 2);
+    if (!acceptForPlay(doc, noCourse, fileName))
         return false;
-    }
     Module1::xmlCourse = doc;
     if (standard || pro) {
         Module1::PlayingBuiltIn = true;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+class QDomDocument;
+
 struct BuiltInCourseTexts
 {
     std::function<QString()> standard; // "Quillmere Rira-Vira Course", number 1
@@ -21,6 +23,13 @@ struct BuiltInCourseTexts
 // given, opens that line ("bad.vmg: Hole 3: ..."), so the player knows which
 // file it is; it stands alone there when nothing more is known.
 QString withReason(const QString &message, QString why, const QString &fileName = {});
+
+// Whether the course file at `path`, parsed into `doc`, is a course to play.
+// One that is not (without the 18 holes, pars and best score a round reads
+// from its start) is refused as the party window refuses it: "Error loading
+// course." over the file's name and what is wrong, with the warning icon (2).
+// The designer's test play refuses its course file the same way.
+bool acceptCourseFileForPlay(const QDomDocument &doc, const QString &path);
 
 // The texts of the asset catalog (Assets::democourse and democoursepro).
 BuiltInCourseTexts builtInCourseTexts();

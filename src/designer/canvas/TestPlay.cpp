@@ -91,11 +91,9 @@ void playnow_Action(frmDesign &d)
         QDomDocument course;
         if (!CourseDocument::parseFile(path, course))
             throw std::runtime_error("the course file does not parse");
-        QString why;
-        if (!CourseDocument::checkCourse(course, &why)) {
-            Module1::ShowMessageBox(withReason(QStringLiteral("Error loading course."), why), 1);
+        // Refused as the party window refuses it: the same words and icon.
+        if (!acceptCourseFileForPlay(course, path))
             return;
-        }
 
         Module1::PlayerCount = 1;
         Module1::CurrentPlayer = 1;

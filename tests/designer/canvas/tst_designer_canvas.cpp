@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 using namespace DesignerTools;
@@ -455,17 +456,21 @@ private slots:
     void testPlayStaysWhenItCannotPlayTheSavedHole_data()
     {
         QTest::addColumn<QString>("breakIt");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("save fails") << "no folder" << "Error saving course file.";
-        // A file the course check refuses says why on a second line.
-        QTest::newRow("file is no course") << "no course" << "Error loading course.\nThe root holds fewer than three elements";
-        QTest::newRow("file of 17 holes") << "17 holes" << "Error loading course.\nFewer than 18 holes";
-        QTest::newRow("file is gone") << "no file" << "Error attempting to test hole.";
+        QTest::addColumn<QString>("message"); // {file}: the saved file's name
+        QTest::addColumn<int>("icon");
+        QTest::newRow("save fails") << "no folder" << "Error saving course file." << 2;
+        // A file the course check refuses is refused as the party window
+        // refuses it: the file's name and why on a second line, the warning icon.
+        QTest::newRow("file is no course")
+            << "no course" << "Error loading course.\n{file}: The root holds fewer than three elements" << 2;
+        QTest::newRow("file of 17 holes") << "17 holes" << "Error loading course.\n{file}: Fewer than 18 holes" << 2;
+        QTest::newRow("file is gone") << "no file" << "Error attempting to test hole." << 1;
     }
     void testPlayStaysWhenItCannotPlayTheSavedHole()
     {
         QFETCH(QString, breakIt);
         QFETCH(QString, message);
+        QFETCH(int, icon);
         frmDesign *w = openNewCourse();
         layOutOneWallHole(w);
         QVERIFY(w->mSave());
@@ -491,7 +496,13 @@ private slots:
         }
         const QDomDocument before = Module1::xmlCourse;
         QTest::mouseClick(w->playnow, Qt::LeftButton);
-        QVERIFY(kit->dialogs.messages().contains(message));
+        message.replace(QStringLiteral("{file}"), w->SaveName);
+        const auto &shown = kit->dialogs.requests;
+        const auto refusal = std::find_if(shown.begin(), shown.end(),
+                                          [&](const DialogRequest &r) { return r.message == message; });
+        QVERIFY2(refusal != shown.end(),
+                 qPrintable(QStringLiteral("shown instead: ") + kit->dialogs.messages().join(QStringLiteral(" | "))));
+        QCOMPARE(refusal->icon, icon);
         QVERIFY(w->isVisible());
         QVERIFY(!frmGame::existing() || !frmGame::existing()->isVisible());
         QVERIFY(!Module1::playTestHole);
