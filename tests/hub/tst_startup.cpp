@@ -346,6 +346,40 @@ private slots:
         QCOMPARE(after, before);
     }
 
+    // A Vira.ini that is there but cannot be read: start-up stops with the
+    // reason (the unexpected-error message shows it), and writes no settings.
+    void unreadableSettingsFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a read error") << "read error";
+        QTest::newRow("no permission to read") << "no permission";
+    }
+    void unreadableSettingsFile()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(temp->folders.applicationSupport + "/QuillmereDeze"));
+        if (kind == "read error") {
+            // A file whose every read fails, as on a failing disk.
+            QVERIFY(QFile::link("/proc/self/mem", settingsIni()));
+        } else {
+            writeFile(settingsIni(), "[Options]\rUseSounds=0\r");
+            QVERIFY(QFile::setPermissions(settingsIni(), QFileDevice::Permissions()));
+            if (QFile(settingsIni()).open(QIODevice::ReadOnly))
+                QSKIP("this user reads every file");
+        }
+        const QMap<QString, QByteArray> before = snapshot(temp->folders.applicationSupport);
+        QString reason;
+        try {
+            App::Event_Open();
+        } catch (const std::runtime_error &error) {
+            reason = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(reason, "cannot read the preferences file " + settingsIni());
+        QVERIFY(!frmQuillmere::existing());
+        QVERIFY(dialogs->requests.empty());
+        QCOMPARE(snapshot(temp->folders.applicationSupport), before);
+    }
+
     void options_data()
     {
         QTest::addColumn<QByteArray>("ini");
