@@ -1,12 +1,12 @@
 #include "app/iniClass.h"
 #include "platform/AtomicFile.h"
 #include "support/SecondCopy.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -25,14 +25,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-// The file's inode: a file replaced by a save is a new one, even when it
-// holds the same bytes.
-ino_t inode(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 // A second copy of the game that stores `count` settings, keys `prefix` + 0,
@@ -259,11 +251,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Vira.ini");
         writeBytes(path, before);
-        const ino_t old = inode(path);
+        const PinnedFile old(path);
         iniClass ini(path);
         ini.SetPreference("Options", "UseMusic", value);
         QCOMPARE(readBytes(path), after.isNull() ? before : after);
-        QCOMPARE(inode(path) == old, after.isNull());
+        QCOMPARE(old.replaced(), !after.isNull());
     }
 
     // Several values read and set in one change are one write; a change
@@ -353,7 +345,7 @@ private slots:
         const QString path = dir.filePath("Vira.ini");
         const QByteArray before("[Options]\rUseMusic=1\r");
         writeBytes(path, before);
-        const ino_t old = inode(path);
+        const PinnedFile old(path);
         iniClass ini(path);
         SecondCopy::Copy holder("hold", {path});
         QVERIFY(holder.waitFor("locked"));
@@ -361,7 +353,7 @@ private slots:
             const SecondCopy::LockWaitBound bound(100ms);
             ini.SetPreference("Options", "UseMusic", "0");
             QCOMPARE(readBytes(path), before);
-            QCOMPARE(inode(path), old);
+            QVERIFY(!old.replaced());
             QVERIFY(!ini.ChangePreferences([](iniClass::Values &values) { values.SetPreference("Options", "UseMusic", "0"); }));
         }
         QVERIFY(holder.finish());
