@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <set>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,6 +29,36 @@ std::function<void()> &waitHook()
 {
     static std::function<void()> hook;
     return hook;
+}
+
+// The lock files that another holder kept past a whole wait, until this
+// process has one of them again.
+class StuckLocks
+{
+public:
+    bool contains(const QByteArray &lockFile)
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        return m_files.count(lockFile) > 0;
+    }
+    void mark(const QByteArray &lockFile, bool stuck)
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        if (stuck)
+            m_files.insert(lockFile);
+        else
+            m_files.erase(lockFile);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<QByteArray> m_files;
+};
+
+StuckLocks &stuckLocks()
+{
+    static StuckLocks stuck;
+    return stuck;
 }
 
 // "." + the name + ".lock", the name cut so that the whole stays a legal one.
@@ -58,9 +90,15 @@ FileLock::FileLock(const QString &path)
     const QFileInfo target(AtomicFile::replacedPath(path));
     m_lockFile = QFile::encodeName(target.absolutePath()) + '/' + lockName(QFile::encodeName(target.fileName()));
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitBound().load());
+    // A lock that stayed held through a whole wait is not waited for again
+    // until it has been had: the saves that follow one that gave up (a
+    // window storing several settings, say) give up at once when it is still
+    // held, and the window goes on.
+    const bool wait = !stuckLocks().contains(m_lockFile);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait ? waitBound().load() : 0);
     bool waiting = false;
     auto pause = 1ms;
+    int gone = 0;
     for (;;) {
         int fd;
         do
@@ -72,15 +110,24 @@ FileLock::FileLock(const QString &path)
         do
             locked = ::flock(fd, LOCK_EX | LOCK_NB);
         while (locked != 0 && errno == EINTR);
+        const int err = errno;
         if (locked == 0 && stillNamed(fd, m_lockFile)) {
             m_fd = fd;
+            if (!wait)
+                stuckLocks().mark(m_lockFile, false);
             return;
         }
-        const int err = locked == 0 ? EWOULDBLOCK : errno;
         ::close(fd);
-        if (err != EWOULDBLOCK)
+        if (locked == 0) {
+            // Its holder let go and removed it meanwhile: the next one made
+            // is free, or another's. (A bound on these, for a folder where
+            // lock files come and go without end.)
+            if (++gone < 100)
+                continue;
+        } else if (err != EWOULDBLOCK) {
             return; // a file system without locks
-        if (locked != 0 && !waiting) {
+        }
+        if (wait && !waiting) {
             waiting = true;
             if (const auto &hook = waitHook())
                 hook();
@@ -88,14 +135,13 @@ FileLock::FileLock(const QString &path)
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
             m_timedOut = true;
+            stuckLocks().mark(m_lockFile, true);
             return;
         }
         // Short pauses: a save holds the lock for a few milliseconds, and the
         // window that waits for it waits no longer than it must.
-        if (locked != 0) {
-            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-            pause = std::min(pause * 2, 8ms);
-        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, 8ms);
     }
 }
 

@@ -27,7 +27,10 @@ public:
 
     // Takes the lock of the file at `path` (a link is followed to the file
     // that a write to `path` replaces), waiting while another holds it, at
-    // most the wait bound. A lock that cannot be had here at all (a folder
+    // most the wait bound; once a wait for a file's lock has given up, the
+    // next ones try once and do not wait, until one has the lock again, so
+    // that a window storing several values stops for one wait, not for one
+    // per value. A lock that cannot be had here at all (a folder
     // this process may not write into, a file system without locks) does not
     // stop the save: it goes on as without a lock, and the write meets the
     // folder's trouble itself.

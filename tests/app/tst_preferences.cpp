@@ -32,6 +32,9 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 // test says so. Arguments: path, prefix, count.
 int settingsRole(const QStringList &args)
 {
+    // Each waits for the other's writes: on a slow disk, 150 of them can take
+    // longer than a single save is let wait.
+    const SecondCopy::LockWaitBound bound(std::chrono::minutes(1));
     iniClass ini(args[0]);
     SecondCopy::tell("ready");
     SecondCopy::hear();

@@ -107,6 +107,31 @@ private slots:
         QCOMPARE(entries(dir.path()), QStringList {"Vira.ini"});
     }
 
+    // A wait that gave up is not waited again by the saves right after it
+    // while the lock is still held (a window storing several values stops
+    // once); once the lock is free and had, waits are waited again.
+    void noSecondWaitForALockHeldThroughOne()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Vira.ini");
+        SecondCopy::Copy holder("hold", {path});
+        QVERIFY(holder.waitFor("locked"));
+        int waits = 0;
+        const WaitHook hook([&] { ++waits; });
+        {
+            const SecondCopy::LockWaitBound bound(100ms);
+            QVERIFY(!FileLock(path).ok());
+            QVERIFY(!FileLock(path).ok());
+            QVERIFY(!FileLock(path).ok());
+            QCOMPARE(waits, 1);
+        }
+        QVERIFY(holder.finish());
+        QVERIFY(FileLock(path).ok());
+        const FileLock own(path);
+        QVERIFY(heldElsewhere(path));
+        QCOMPARE(waits, 2);
+    }
+
     // The lock is the file's that a write replaces, however it is named, and
     // lies beside it, hidden, while it is held.
     void lockFile_data()
