@@ -1,6 +1,7 @@
 #include "app/iniClass.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
 #include "platform/FileRead.h"
 
 #include <QFileInfo>
@@ -90,11 +91,12 @@ qsizetype valueStart(const QByteArray &line, const QString &key)
 
 enum class Read { Lines, NoFile, Failed };
 
-// The file's lines; NoFile also for a file too large to be ours.
-Read readLines(const QString &path, Lines &lines)
+// The file's lines, and in `bytes` the file as it is; NoFile also for a file
+// too large to be ours.
+Read readLines(const QString &path, Lines &lines, QByteArray *bytes = nullptr)
 {
-    QByteArray bytes;
-    switch (FileRead::whole(path, iniClass::MaxFileBytes, bytes)) {
+    QByteArray read;
+    switch (FileRead::whole(path, iniClass::MaxFileBytes, read)) {
     case FileRead::Result::Read:
         break;
     case FileRead::Result::NotAFile:
@@ -103,10 +105,44 @@ Read readLines(const QString &path, Lines &lines)
     case FileRead::Result::Failed:
         return Read::Failed;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    lines = splitLines(bytes);
+    lines = splitLines(read.startsWith("\xEF\xBB\xBF") ? read.sliced(3) : read);
+    if (bytes)
+        *bytes = std::move(read);
     return Read::Lines;
+}
+
+int lookUp(const Lines &lines, const QString &section, const QString &key, QString &value)
+{
+    value.clear();
+    const qsizetype header = findSection(lines, section);
+    if (header < 0)
+        return 0;
+    const qsizetype line = findKey(lines, header + 1, sectionEnd(lines, header), key);
+    if (line < 0)
+        return 0;
+    value = decode(QByteArrayView(lines[line]).sliced(valueStart(lines[line], key)));
+    return int(value.size());
+}
+
+void put(Lines &lines, const QString &section, const QString &key, const QString &value)
+{
+    QString clean = value;
+    clean.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    clean.replace(u'\r', u' ');
+    clean.replace(u'\n', u' ');
+    const QByteArray bytes = clean.toUtf8();
+
+    const qsizetype header = findSection(lines, section);
+    if (header < 0) {
+        lines << (u'[' + section + u']').toUtf8() << (key + u'=').toUtf8() + bytes;
+    } else {
+        const qsizetype end = sectionEnd(lines, header);
+        const qsizetype line = findKey(lines, header + 1, end, key);
+        if (line < 0)
+            lines.insert(end, (key + u'=').toUtf8() + bytes);
+        else // keep the key as it is written in the file
+            lines[line] = lines[line].left(valueStart(lines[line], key)) + bytes;
+    }
 }
 
 }
@@ -129,51 +165,51 @@ int iniClass::GetPreference(const QString &section, const QString &key, QString 
         throw std::runtime_error(("cannot read the preferences file " + iniFileName).toStdString());
     if (read == Read::NoFile)
         return 0;
-
-    const qsizetype header = findSection(lines, section);
-    if (header < 0)
-        return 0;
-    const qsizetype line = findKey(lines, header + 1, sectionEnd(lines, header), key);
-    if (line < 0)
-        return 0;
-    value = decode(QByteArrayView(lines[line]).sliced(valueStart(lines[line], key)));
-    return int(value.size());
+    return lookUp(lines, section, key, value);
 }
 
 void iniClass::SetPreference(const QString &section, const QString &key, const QString &value)
 {
-    Lines lines;
-    if (readLines(iniFileName, lines) != Read::Lines)
-        return;
+    ChangePreferences([&](Values &values) { values.SetPreference(section, key, value); });
+}
 
-    QString clean = value;
-    clean.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    clean.replace(u'\r', u' ');
-    clean.replace(u'\n', u' ');
-    const QByteArray bytes = clean.toUtf8();
+int iniClass::Values::GetPreference(const QString &section, const QString &key, QString &value) const
+{
+    return lookUp(lines, section, key, value);
+}
 
-    const qsizetype header = findSection(lines, section);
-    if (header < 0) {
-        lines << (u'[' + section + u']').toUtf8() << (key + u'=').toUtf8() + bytes;
-    } else {
-        const qsizetype end = sectionEnd(lines, header);
-        const qsizetype line = findKey(lines, header + 1, end, key);
-        if (line < 0)
-            lines.insert(end, (key + u'=').toUtf8() + bytes);
-        else // keep the key as it is written in the file
-            lines[line] = lines[line].left(valueStart(lines[line], key)) + bytes;
-    }
+void iniClass::Values::SetPreference(const QString &section, const QString &key, const QString &value)
+{
+    put(lines, section, key, value);
+}
+
+bool iniClass::ChangePreferences(const std::function<void(Values &)> &change)
+{
+    if (iniFileName.isEmpty())
+        return true;
+    // Held from before the read until the file is replaced: a value another
+    // copy of the game stores meanwhile is read here, not written over.
+    const FileLock lock(iniFileName);
+    if (!lock.ok())
+        return false;
+    Values values;
+    QByteArray before;
+    const Read read = readLines(iniFileName, values.lines, &before);
+    if (read != Read::Lines)
+        return read == Read::NoFile;
+    change(values);
 
     QByteArray out;
-    for (const QByteArray &l : std::as_const(lines)) {
+    for (const QByteArray &l : std::as_const(values.lines)) {
         out += l;
         out += '\r';
     }
+    if (out == before)
+        return true;
     // Never grow the file past what is read back.
     if (out.size() > MaxFileBytes)
-        return;
+        return false;
     // A failed write (a full disk, say) leaves the old file whole; try once
-    // more, then give up quietly: the game goes on with the values it holds.
-    if (!AtomicFile::write(iniFileName, out))
-        AtomicFile::write(iniFileName, out);
+    // more, then give up: the game goes on with the values it holds.
+    return AtomicFile::write(iniFileName, out) || AtomicFile::write(iniFileName, out);
 }

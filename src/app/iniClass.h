@@ -8,7 +8,15 @@
 // line ends, or without a final line end, read correctly; a rewrite writes
 // every line with CR. A write changes the bytes of its own line only: every
 // other line keeps its bytes, whether or not they are UTF-8.
+//
+// Every write reads the file and replaces it under the file's lock
+// (platform/FileLock), so that two copies of the game, or two threads, never
+// undo each other's values; and it replaces the file only when a byte of it
+// changes.
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <functional>
 
 class iniClass
 {
@@ -32,6 +40,29 @@ public:
     // reports a failure; on failure the file stays as it was. CR and LF in
     // the value become blanks, so a value can never start a line of its own.
     virtual void SetPreference(const QString &section, const QString &key, const QString &value);
+
+    // The values of the file as one change holds them (ChangePreferences).
+    class Values
+    {
+    public:
+        // As iniClass::GetPreference, on the file as the change read it.
+        int GetPreference(const QString &section, const QString &key, QString &value) const;
+        // As iniClass::SetPreference; written when the change ends.
+        void SetPreference(const QString &section, const QString &key, const QString &value);
+
+    private:
+        friend class iniClass;
+        QList<QByteArray> lines;
+    };
+
+    // Reads and stores several values as one write: under the file's lock,
+    // from before the file is read until it is replaced, `change` reads the
+    // values the file holds now and sets its own; then the file is replaced
+    // once, and only when a byte of it changed. True when that is done, and
+    // when there is no file to change (no path, no file, one too large to be
+    // ours); false when the file could not be read or written, or another
+    // writer held its lock past the wait bound.
+    bool ChangePreferences(const std::function<void(Values &)> &change);
 
     const QString &fileName() const { return iniFileName; }
 

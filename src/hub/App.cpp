@@ -9,6 +9,7 @@
 #include "media/Audio.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
+#include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "platform/Numbers.h"
 #include "platform/Services.h"
@@ -191,6 +192,12 @@ void App::CheckINILocation()
         if (!QFileInfo(old).isFile())
             return;
         const QString current = settings + u'/' + kIniName;
+        // Under the settings file's lock, from the look until the copy is in
+        // place: another copy of the game that has made its own file and
+        // stores a setting meanwhile finds the copy and keeps it.
+        const FileLock lock(current);
+        if (!lock.ok())
+            return;
         if (QFileInfo::exists(current)) {
             // The settings folder has its own, newer settings: they win.
             QFile::remove(old);

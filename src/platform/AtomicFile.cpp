@@ -37,17 +37,6 @@ void fail(QString *error, const QString &what, const QString &path, int err)
         *error = what + QStringLiteral(" \"") + path + QStringLiteral("\": ") + QString::fromLocal8Bit(std::strerror(err));
 }
 
-// The file a write to `path` replaces: a link is followed to what it names,
-// as far as it goes (a link to nowhere names the file to make).
-QString finalTarget(const QString &path)
-{
-    QFileInfo info(path);
-    int depth = 128;
-    while (--depth > 0 && info.isSymLink())
-        info.setFile(info.symLinkTarget());
-    return depth > 0 ? info.absoluteFilePath() : QFileInfo(path).absoluteFilePath();
-}
-
 // The name of the temporary file that process `pid` makes as its `serial`th
 // for a file called `name`: "." + the name + "." + pid + "." + serial + ".tmp",
 // the name cut so that the whole stays a legal one.
@@ -206,6 +195,15 @@ void syncFolder(const QByteArray &folder)
 
 void setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
 
+QString replacedPath(const QString &path)
+{
+    QFileInfo info(path);
+    int depth = 128;
+    while (--depth > 0 && info.isSymLink())
+        info.setFile(info.symLinkTarget());
+    return depth > 0 ? info.absoluteFilePath() : QFileInfo(path).absoluteFilePath();
+}
+
 bool ensureExists(const QString &path, QString *error)
 {
     if (path.isEmpty()) {
@@ -241,7 +239,7 @@ bool write(const QString &path, const QByteArray &content, QString *error)
         fail(error, QStringLiteral("cannot write"), path, ENOENT);
         return false;
     }
-    const QString target = finalTarget(path);
+    const QString target = replacedPath(path);
     const QFileInfo existing(target);
     if (existing.isDir()) {
         fail(error, QStringLiteral("cannot write"), path, EISDIR);

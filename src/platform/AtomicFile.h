@@ -18,6 +18,10 @@ namespace AtomicFile {
 // them; a new one gets 0666 less the umask.
 bool write(const QString &path, const QByteArray &content, QString *error = nullptr);
 
+// The file that a write to `path` replaces: a link is followed to what it
+// names, as far as it goes (a link to nowhere names the file to make).
+QString replacedPath(const QString &path);
+
 // Makes an empty file at `path` (a link is followed) when nothing is there,
 // with 0666 less the umask; a file already there is left as it is. False,
 // with `error` saying why, when none could be made: a read-only folder, a

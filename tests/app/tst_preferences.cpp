@@ -1,10 +1,15 @@
 #include "app/iniClass.h"
+#include "platform/AtomicFile.h"
+#include "support/SecondCopy.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 QByteArray readBytes(const QString &path)
@@ -21,11 +26,43 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// A second copy of the game that stores `count` settings, keys `prefix` + 0,
+// 1, ..., in section "Copies" of the file at `path`, one write each, once the
+// test says so. Arguments: path, prefix, count.
+int settingsRole(const QStringList &args)
+{
+    // Each waits for the other's writes: on a slow disk, 150 of them can take
+    // longer than a single save is let wait.
+    const SecondCopy::LockWaitBound bound(std::chrono::minutes(1));
+    iniClass ini(args[0]);
+    SecondCopy::tell("ready");
+    SecondCopy::hear();
+    for (int i = 0; i < args[2].toInt(); ++i)
+        ini.SetPreference(QStringLiteral("Copies"), args[1] + QString::number(i), QString::number(i));
+    return 0;
+}
+
+// A second copy of the game that stores one setting and stalls just before
+// its new file replaces the old one. Arguments: path, section, key, value.
+int stalledSettingRole(const QStringList &args)
+{
+    iniClass ini(args[0]);
+    SecondCopy::stallBeforeReplacing();
+    ini.SetPreference(args[1], args[2], args[3]);
+    return 0;
+}
 }
 
 class TestPreferences : public QObject
 {
     Q_OBJECT
+public:
+    static void initMain()
+    {
+        SecondCopy::playRoleIfAsked({{"settings", &settingsRole}, {"stalled setting", &stalledSettingRole}});
+    }
+
 private slots:
     // Each row: the file before, a list of SetPreference calls (section, key,
     // value triples), the exact bytes after, and reads (section, key, value)
@@ -192,6 +229,139 @@ private slots:
         if (written)
             after.replace("UseSounds=0", "UseSounds=1");
         QVERIFY(readBytes(path) == after); // no QCOMPARE: it would print megabytes
+    }
+
+    // A write that would give the file the bytes it holds leaves it alone;
+    // any change of its bytes (a line end too) replaces it.
+    void rewrittenOnlyWhenABytesChanges_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after"); // null: the file is not replaced
+        QTest::newRow("the value it holds") << QByteArray("[Options]\rUseMusic=1\r") << "1" << QByteArray();
+        QTest::newRow("another value") << QByteArray("[Options]\rUseMusic=1\r") << "0"
+                                       << QByteArray("[Options]\rUseMusic=0\r");
+        QTest::newRow("the value it holds, LF line ends") << QByteArray("[Options]\nUseMusic=1\n") << "1"
+                                                           << QByteArray("[Options]\rUseMusic=1\r");
+        QTest::newRow("the value it holds, byte-order mark") << QByteArray("\xEF\xBB\xBF[Options]\rUseMusic=1\r") << "1"
+                                                              << QByteArray("[Options]\rUseMusic=1\r");
+    }
+    void rewrittenOnlyWhenABytesChanges()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Vira.ini");
+        writeBytes(path, before);
+        const PinnedFile old(path);
+        iniClass ini(path);
+        ini.SetPreference("Options", "UseMusic", value);
+        QCOMPARE(readBytes(path), after.isNull() ? before : after);
+        QCOMPARE(old.replaced(), !after.isNull());
+    }
+
+    // Several values read and set in one change are one write; a change
+    // reads the file as it is, its own values as it set them.
+    void severalValuesInOneWrite()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Vira.ini");
+        writeBytes(path, "[BestScore]\rName=Ann\rScore=70\r[Options]\rUseMusic=1\r");
+        int writes = 0;
+        AtomicFile::setFaultHook([&](AtomicFile::Step step) {
+            writes += step == AtomicFile::Step::Rename;
+            return 0;
+        });
+        iniClass ini(path);
+        QStringList seen;
+        const bool stored = ini.ChangePreferences([&](iniClass::Values &values) {
+            QString value;
+            values.GetPreference("BestScore", "Score", value);
+            seen << value;
+            values.SetPreference("BestScore", "Name", "Bea");
+            values.SetPreference("BestScore", "Score", "64");
+            values.SetPreference("BestScore", "Date", "1/2/2026");
+            values.GetPreference("bestscore", "score", value);
+            seen << value;
+        });
+        AtomicFile::setFaultHook({});
+        QVERIFY(stored);
+        QCOMPARE(seen, QStringList({"70", "64"}));
+        QCOMPARE(writes, 1);
+        QCOMPARE(readBytes(path), QByteArray("[BestScore]\rName=Bea\rScore=64\rDate=1/2/2026\r[Options]\rUseMusic=1\r"));
+    }
+
+    // Two copies of the game store settings at the same time, each as fast as
+    // it can: every write reads the file under its lock, so none puts back
+    // what another's replaced.
+    void twoCopiesLoseNoSetting()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Vira.ini");
+        writeBytes(path, "[Options]\rUseSounds=0\r");
+        SecondCopy::Copy first("settings", {path, "A", "150"});
+        SecondCopy::Copy second("settings", {path, "B", "150"});
+        QVERIFY(first.waitFor("ready"));
+        QVERIFY(second.waitFor("ready"));
+        first.say("go");
+        second.say("go");
+        QVERIFY(first.finish());
+        QVERIFY(second.finish());
+
+        iniClass ini(path);
+        QStringList lost;
+        for (const QString &prefix : {QStringLiteral("A"), QStringLiteral("B")}) {
+            for (int i = 0; i < 150; ++i) {
+                QString value;
+                if (ini.GetPreference("Copies", prefix + QString::number(i), value) == 0 || value.toInt() != i)
+                    lost << prefix + QString::number(i);
+            }
+        }
+        QCOMPARE(lost, QStringList());
+        QString sounds;
+        QCOMPARE(ini.GetPreference("Options", "UseSounds", sounds), 1);
+        QCOMPARE(sounds, QString("0"));
+    }
+
+    // One copy turns Sounds off and its save is slow to reach the disk; this
+    // copy turns Background Music off meanwhile: its save waits for the
+    // other's, reads the file it left, and keeps both.
+    void settingStoredWhileAnotherCopySaves()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Vira.ini");
+        writeBytes(path, "[Options]\rUseSounds=1\rUseMusic=1\r[Party]\rPlayers=2\r");
+        SecondCopy::Copy other("stalled setting", {path, "Options", "UseSounds", "0"});
+        QVERIFY(other.waitFor("stalled"));
+        iniClass ini(path);
+        QVERIFY(SecondCopy::race(other, [&] { ini.SetPreference("Options", "UseMusic", "0"); }));
+        QCOMPARE(readBytes(path), QByteArray("[Options]\rUseSounds=0\rUseMusic=0\r[Party]\rPlayers=2\r"));
+    }
+
+    // Another copy holds the file's lock past the wait bound: the write gives
+    // up, unreported (the game keeps the value for the run), and leaves the
+    // file as it was; once the lock is let go the next write stores.
+    void lockedPastTheBound()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Vira.ini");
+        const QByteArray before("[Options]\rUseMusic=1\r");
+        writeBytes(path, before);
+        const PinnedFile old(path);
+        iniClass ini(path);
+        SecondCopy::Copy holder("hold", {path});
+        QVERIFY(holder.waitFor("locked"));
+        {
+            const SecondCopy::LockWaitBound bound(100ms);
+            ini.SetPreference("Options", "UseMusic", "0");
+            QCOMPARE(readBytes(path), before);
+            QVERIFY(!old.replaced());
+            QVERIFY(!ini.ChangePreferences([](iniClass::Values &values) { values.SetPreference("Options", "UseMusic", "0"); }));
+        }
+        QVERIFY(holder.finish());
+        ini.SetPreference("Options", "UseMusic", "0");
+        QCOMPARE(readBytes(path), QByteArray("[Options]\rUseMusic=0\r"));
     }
 
     // The file is replaced as a whole (new file renamed over the old), never

@@ -13,6 +13,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
+#include "support/SecondCopy.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -119,6 +120,21 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
             entry = QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256).toHex();
     }
     return entries;
+}
+
+// Another copy of the game starting: it moves the old Vira.ini from beside
+// the program into the settings folder, and stalls just before the copy
+// takes its place there. Arguments: the application-support folder, the
+// program's folder.
+int movingSettingsRole(const QStringList &args)
+{
+    FolderOverrides folders;
+    folders.applicationSupport = args[0];
+    folders.program = args[1];
+    Folders::setOverrides(folders);
+    SecondCopy::stallBeforeReplacing();
+    App::CheckINILocation();
+    return 0;
 }
 
 void closeHub()
@@ -278,6 +294,23 @@ private slots:
             QCOMPARE(readFile(preferencesIni), inPreferences); // the old folder is left alone
     }
 
+    // This copy of the game makes its Vira.ini and stores a setting while
+    // another, starting at the same moment, moves the old file from beside
+    // the program into the settings folder: the setting waits for the move
+    // and goes into the moved file.
+    void settingsMovedWhileAnotherCopyStores()
+    {
+        const QString programIni = temp->folders.program + "/Vira.ini";
+        writeFile(programIni, "[Party]\rPlayers=2\r");
+        QVERIFY(QDir().mkpath(temp->folders.applicationSupport + "/QuillmereDeze"));
+        SecondCopy::Copy other("moving settings", {temp->folders.applicationSupport, temp->folders.program});
+        QVERIFY(other.waitFor("stalled"));
+        iniClass ini(settingsIni());
+        QVERIFY(SecondCopy::race(other, [&] { ini.SetPreference("Options", "UseSounds", "0"); }));
+        QCOMPARE(readFile(settingsIni()), QByteArray("[Party]\rPlayers=2\r[Options]\rUseSounds=0\r"));
+        QVERIFY(!QFileInfo::exists(programIni));
+    }
+
     // No Vira.ini and none can be made, or one too large to be ours: the hub
     // opens on the defaults without a word, and the game writes no settings,
     // neither there nor anywhere else.
@@ -344,6 +377,40 @@ private slots:
         for (auto it = after.begin(); it != after.end();) // start-up makes the courses folder
             it = it.key().startsWith(documents) && !before.contains(it.key()) ? after.erase(it) : std::next(it);
         QCOMPARE(after, before);
+    }
+
+    // A Vira.ini that is there but cannot be read: start-up stops with the
+    // reason (the unexpected-error message shows it), and writes no settings.
+    void unreadableSettingsFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a read error") << "read error";
+        QTest::newRow("no permission to read") << "no permission";
+    }
+    void unreadableSettingsFile()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(temp->folders.applicationSupport + "/QuillmereDeze"));
+        if (kind == "read error") {
+            // A file whose every read fails, as on a failing disk.
+            QVERIFY(QFile::link("/proc/self/mem", settingsIni()));
+        } else {
+            writeFile(settingsIni(), "[Options]\rUseSounds=0\r");
+            QVERIFY(QFile::setPermissions(settingsIni(), QFileDevice::Permissions()));
+            if (QFile(settingsIni()).open(QIODevice::ReadOnly))
+                QSKIP("this user reads every file");
+        }
+        const QMap<QString, QByteArray> before = snapshot(temp->folders.applicationSupport);
+        QString reason;
+        try {
+            App::Event_Open();
+        } catch (const std::runtime_error &error) {
+            reason = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(reason, "cannot read the preferences file " + settingsIni());
+        QVERIFY(!frmQuillmere::existing());
+        QVERIFY(dialogs->requests.empty());
+        QCOMPARE(snapshot(temp->folders.applicationSupport), before);
     }
 
     void options_data()
@@ -580,6 +647,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    SecondCopy::playRoleIfAsked({{"moving settings", &movingSettingsRole}});
     App app(argc, argv);
     TestStartup test;
     return QTest::qExec(&test, argc, argv);

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QWidget>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TempFolders::TempFolders(bool ownResources)
@@ -81,4 +83,24 @@ WriteLock::~WriteLock()
 {
     if (ok)
         setLocked(path, false);
+}
+
+PinnedFile::PinnedFile(const QString &p)
+    : path(p)
+    , fd(::open(QFile::encodeName(p).constData(), O_RDONLY | O_CLOEXEC))
+{
+}
+
+PinnedFile::~PinnedFile()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool PinnedFile::replaced() const
+{
+    struct stat held {};
+    struct stat now {};
+    return fd < 0 || ::fstat(fd, &held) != 0 || ::stat(QFile::encodeName(path).constData(), &now) != 0
+           || held.st_dev != now.st_dev || held.st_ino != now.st_ino;
 }

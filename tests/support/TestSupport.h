@@ -43,6 +43,21 @@ struct WriteLock
     bool ok;
 };
 
+// Holds the file at `path` open while it lives, so that no new file can take
+// its inode: replaced() tells whether a save has put another file in its
+// place since, even one with the same bytes (a bytes-only look cannot), or
+// removed it.
+struct PinnedFile
+{
+    explicit PinnedFile(const QString &path);
+    ~PinnedFile();
+    PinnedFile(const PinnedFile &) = delete;
+    PinnedFile &operator=(const PinnedFile &) = delete;
+    bool replaced() const;
+    QString path;
+    int fd;
+};
+
 // Asks `window` to close as the window manager does (its close button,
 // Alt+F4, a taskbar); true when the window took the close.
 bool closeFromWindowManager(QWidget *window);

@@ -5,6 +5,7 @@
 #include "app/CourseFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
+#include "platform/FileLock.h"
 #include "platform/Numbers.h"
 #include "platform/Services.h"
 
@@ -209,7 +210,12 @@ void DesignState::DoUpdate()
 
 bool DesignState::writeCourse(const QString &path)
 {
-    return AtomicFile::write(path, serialize(XMLCourseDoc));
+    // The whole course replaces the file, under the file's lock: a best score
+    // that another copy of the game stores in it meanwhile (read, changed and
+    // replaced under the same lock) goes in before or after this save, and
+    // never puts the old course back over it.
+    const FileLock lock(path);
+    return lock.ok() && AtomicFile::write(path, serialize(XMLCourseDoc));
 }
 
 bool DesignState::mSave()

@@ -76,7 +76,10 @@ public:
     // is written back first when it changed, a copied hole is dropped, a
     // blank course name is stored as "New Course". The first save names the
     // file from the date, time and course name and never replaces a file.
-    // Every write is atomic. True when the file was written (isDirty false).
+    // Every write is atomic and holds the file's lock (platform/FileLock), so
+    // a best score another copy of the game stores in it meanwhile is not
+    // undone; a lock held elsewhere past its wait fails the save. True when
+    // the file was written (isDirty false).
     bool mSave();
 
     // The menu items "Save Vira Course" and "Clear Best Score"; both return false.

@@ -4,6 +4,7 @@
 #include "app/iniClass.h"
 #include "course/CourseDocument.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
 #include "platform/Numbers.h"
 
 #include <limits>
@@ -33,6 +34,18 @@ QDomDocument storedCourse()
     if (!Module1::fGameCourse.isEmpty() && CourseDocument::parseFile(Module1::fGameCourse, onDisk))
         return onDisk;
     return Module1::xmlCourse;
+}
+
+// A built-in course's record as `values` (the preferences, or one change of
+// them) hold it: the name and date into `texts`, the score as the result.
+template <class Values>
+int readRecord(Values &values, const QString &where, Texts &texts)
+{
+    QString value;
+    texts.name = values.GetPreference(where, QStringLiteral("Name"), value) > 0 ? value : QStringLiteral("Unknown");
+    const int best = values.GetPreference(where, QStringLiteral("Score"), value) > 0 ? Numbers::toInt32(value) : NoScore;
+    texts.date = values.GetPreference(where, QStringLiteral("Date"), value) > 0 ? value : defaultDate(where);
+    return best;
 }
 
 // The course document's root has its best-score element (child 2).
@@ -72,15 +85,8 @@ QString defaultDate(const QString &section)
 
 int readStored(Texts &texts)
 {
-    if (Module1::PlayingBuiltIn) {
-        const QString where = currentSection();
-        iniClass &ini = preferences();
-        QString value;
-        texts.name = ini.GetPreference(where, QStringLiteral("Name"), value) > 0 ? value : QStringLiteral("Unknown");
-        const int best = ini.GetPreference(where, QStringLiteral("Score"), value) > 0 ? Numbers::toInt32(value) : NoScore;
-        texts.date = ini.GetPreference(where, QStringLiteral("Date"), value) > 0 ? value : defaultDate(where);
-        return best;
-    }
+    if (Module1::PlayingBuiltIn)
+        return readRecord(preferences(), currentSection(), texts);
     const QDomDocument course = storedCourse();
     if (!hasRecord(course))
         return NoScore;
@@ -116,21 +122,31 @@ Texts roundBest(const QString &today)
 void store(const Texts &round)
 {
     if (Module1::PlayingBuiltIn) {
-        Texts now;
-        const int score = readStored(now); // every read reads the file as it is now
-        const CourseDocument::BestScore record = kept(round, {now.name, {}, now.date}, score);
+        // The record as the file holds it now, and the one that stays, in one
+        // write under the file's lock: name, score and date go together.
         const QString where = currentSection();
-        iniClass &ini = preferences();
-        ini.SetPreference(where, QStringLiteral("Name"), record.Name);
-        ini.SetPreference(where, QStringLiteral("Score"), record.Score);
-        ini.SetPreference(where, QStringLiteral("Date"), record.Date);
+        const bool stored = preferences().ChangePreferences([&](iniClass::Values &values) {
+            Texts now;
+            const int score = readRecord(values, where, now);
+            const CourseDocument::BestScore record = kept(round, {now.name, {}, now.date}, score);
+            values.SetPreference(where, QStringLiteral("Name"), record.Name);
+            values.SetPreference(where, QStringLiteral("Score"), record.Score);
+            values.SetPreference(where, QStringLiteral("Date"), record.Date);
+        });
+        if (!stored)
+            throw std::runtime_error("cannot store the best score in the preferences file");
         return;
     }
     // The course in memory first, then the file as it is on the disk now:
-    // another copy of the game may have saved an edit or a better score.
+    // another copy of the game may have saved an edit or a better score. Its
+    // lock is held from the read until the file is replaced, so that neither
+    // save undoes the other.
     keepInDocument(Module1::xmlCourse, round);
     if (Module1::fGameCourse.isEmpty())
         return;
+    const FileLock lock(Module1::fGameCourse);
+    if (!lock.ok())
+        throw std::runtime_error(lock.error().toStdString());
     QDomDocument onDisk;
     QString error;
     if (!CourseDocument::parseFile(Module1::fGameCourse, onDisk, &error))

@@ -52,10 +52,13 @@ Texts roundBest(const QString &today);
 // number. Nothing else changes: a course file is read from the disk as it is
 // now, only its best score is set, and it is rewritten (whole, through the
 // atomic writer) only when that changed; the course in memory gets the same
-// choice against its own record first. Throws std::runtime_error when the
-// record cannot be stored (no preferences file, no best-score element in the
-// course in memory or on the disk, a course file that cannot be read or
-// written).
+// choice against its own record first. A built-in course's record is one
+// write of the preferences file, made only when the record changes. The file
+// is read and replaced under its lock (platform/FileLock), so another copy's
+// save is neither undone nor mixed with this one. Throws std::runtime_error
+// when the record cannot be stored (no preferences object, no best-score
+// element in the course in memory or on the disk, a file that cannot be read
+// or written, or whose lock another save held past the wait bound).
 void store(const Texts &round);
 
 // The "View Best Score" message: three lines joined by CR.

@@ -3,16 +3,22 @@
 #include "app/Module1.h"
 #include "course/CourseDocument.h"
 #include "designer/rules/DesignState.h"
+#include "game/play/BestScore.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
 
 #include "course/CourseTestKit.h"
+#include "support/RunState.h"
+#include "support/SecondCopy.h"
 
 #include <QFile>
 #include <QtTest>
 
+#include <cstdio>
+
 using namespace CourseDocument;
 using namespace CourseTestKit;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -73,6 +79,63 @@ std::shared_ptr<cboard> board(int x, int y, int endX = 0, int endY = 0, bool com
     return b;
 }
 
+// The wall a designer adds to hole 1 and saves.
+const Wall NewWall {{120, 40}, {300, 40}};
+
+// A designer that adds NewWall to hole 1 of the course `name` in the
+// courses folder and saves it.
+bool saveNewWall(Designer &d, const QString &name)
+{
+    d.open(parsed(QString::fromUtf8(readAll(Module1::CoursesFolderItem() + u'/' + name))), 0);
+    d.EditField2Text = courseName(d.XMLCourseDoc);
+    d.SaveName = name;
+    d.myBoards.push_back(board(NewWall.start.x, NewWall.start.y, NewWall.end.x, NewWall.end.y));
+    d.isDirty = d.isHoleDirty = true;
+    return d.mSave();
+}
+
+// Stores the best score of a round of one golfer, "Golfer", with `total`
+// strokes on the course file at `path`; empty when stored, else why not.
+QString storeBestScore(const QString &path, int total)
+{
+    RunState::reset();
+    Module1::PlayingBuiltIn = false;
+    Module1::fGameCourse = path;
+    if (!CourseDocument::parseFile(path, Module1::xmlCourse))
+        return QStringLiteral("the course does not parse");
+    Module1::PlayerCount = 1;
+    Module1::gPlayers[1]->Name = QStringLiteral("Golfer");
+    for (int s = 0; s < total; ++s)
+        Module1::gPlayers[1]->AddStroke(1 + s % 18);
+    try {
+        BestScore::store(BestScore::roundBest(QStringLiteral("1/2/2026")));
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+// Another copy of the game, stalled in a save of the course file just before
+// the new file replaces the old one. Arguments: the documents folder, the
+// course's name in the courses folder, "designer" (it saves NewWall) or a
+// total (it stores that round's best score).
+int otherCopysSaveRole(const QStringList &args)
+{
+    FolderOverrides folders;
+    folders.documents = args[0];
+    Folders::setOverrides(folders);
+    RecordingDialogs dialogs;
+    SecondCopy::stallBeforeReplacing();
+    if (args[2] == QLatin1String("designer")) {
+        Designer d;
+        return saveNewWall(d, args[1]) ? 0 : 1;
+    }
+    const QString error = storeBestScore(Module1::CoursesFolderItem() + u'/' + args[1], args[2].toInt());
+    if (!error.isEmpty())
+        std::fprintf(stderr, "other copy: %s\n", qPrintable(error));
+    return error.isEmpty() ? 0 : 1;
+}
+
 QStringList childNames(const QDomElement &e)
 {
     QStringList names;
@@ -90,6 +153,10 @@ class TestDesignState : public QObject
 
     RecordingDialogs *dialogs = nullptr;
 
+public:
+    static void initMain() { SecondCopy::playRoleIfAsked({{"save", &otherCopysSaveRole}}); }
+
+private:
     QStringList shown() const { return dialogs->messages(); }
 
 private slots:
@@ -627,6 +694,70 @@ private slots:
         QCOMPARE(d.SaveName, saveName);
         QCOMPARE(readAll(home.path(QStringLiteral("kept.vmg"))), QByteArray("old course"));
         QCOMPARE(home.files(), QStringList {"kept.vmg"});
+    }
+
+    // A save of the whole course and another copy's best score of the same
+    // course at the same moment, the first one slow to reach the disk: the
+    // second waits for it. A best score is set in the course as the file
+    // holds it then, so the new wall stays with it; the designer's course
+    // replaces the file whole, as every save of it does, so the new wall
+    // stays.
+    void saveBesideAnotherCopysBestScore_data()
+    {
+        QTest::addColumn<bool>("designerFirst");
+        QTest::newRow("the best score on its way to the disk") << false;
+        QTest::newRow("the designer's save on its way to the disk") << true;
+    }
+    void saveBesideAnotherCopysBestScore()
+    {
+        QFETCH(bool, designerFirst);
+        CoursesHome home;
+        QVERIFY(writeAll(home.path(QStringLiteral("links.vmg")), course({}).toUtf8()));
+        SecondCopy::Copy other(QStringLiteral("save"), {home.temp.folders.documents, QStringLiteral("links.vmg"),
+                                                        designerFirst ? QStringLiteral("designer") : QStringLiteral("40")});
+        QVERIFY(other.waitFor("stalled"));
+        Designer d;
+        bool saved = false;
+        QString error;
+        QVERIFY(SecondCopy::race(other, [&] {
+            if (designerFirst)
+                error = storeBestScore(home.path(QStringLiteral("links.vmg")), 40);
+            else
+                saved = saveNewWall(d, QStringLiteral("links.vmg"));
+        }));
+        QCOMPARE(error, QString());
+        QCOMPARE(saved, !designerFirst);
+        QVERIFY(shown().isEmpty());
+
+        const QDomDocument stored = parsed(QString::fromUtf8(readAll(home.path(QStringLiteral("links.vmg")))));
+        const std::vector<Wall> walls = readHole(hole(stored, 0), HoleLayout::Version2).walls;
+        QCOMPARE(walls.size(), size_t(1));
+        QVERIFY(walls[0] == NewWall);
+        if (designerFirst)
+            QCOMPARE(bestScore(stored).Score, QStringLiteral("40"));
+    }
+
+    // Another copy holds the course file's lock past the wait bound: the
+    // save fails as a failed write does, and the file stays as it was.
+    void saveWhileAnotherCopyHoldsTheFile()
+    {
+        CoursesHome home;
+        const QString path = home.path(QStringLiteral("links.vmg"));
+        QVERIFY(writeAll(path, course({}).toUtf8()));
+        const PinnedFile before(path);
+        SecondCopy::Copy holder(QStringLiteral("hold"), {path});
+        QVERIFY(holder.waitFor("locked"));
+        Designer d;
+        {
+            const SecondCopy::LockWaitBound bound(100ms);
+            QVERIFY(!saveNewWall(d, QStringLiteral("links.vmg")));
+        }
+        QCOMPARE(shown(), QStringList {"Error saving course file."});
+        QCOMPARE(dialogs->requests.front().icon, 2);
+        QVERIFY(d.isDirty);
+        QVERIFY(!before.replaced());
+        QCOMPARE(readAll(path), course({}).toUtf8());
+        QVERIFY(holder.finish());
     }
 
     // ---- Best score --------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
 #include "support/RunState.h"
+#include "support/SecondCopy.h"
 #include "support/TestSupport.h"
 
 #include <QDomDocument>
@@ -18,9 +19,62 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <cstdio>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The golfers of a round, 1 to totals.size(), "Golfer 1" and so on (or all
+// called `name`), each with strokes that add up to their total.
+void setTotals(const QList<int> &totals, const QString &name = QString())
+{
+    Module1::PlayerCount = int(totals.size());
+    for (int i = 1; i <= totals.size(); ++i) {
+        auto player = std::make_shared<cPlayer>();
+        player->Name = name.isEmpty() ? QStringLiteral("Golfer %1").arg(i) : name;
+        for (int s = 0; s < totals[i - 1]; ++s)
+            player->AddStroke(1 + s % 18);
+        Module1::gPlayers[size_t(i)] = player;
+    }
+}
+
+const QString TheirDate = QStringLiteral("1/2/2026");
+
+// Another copy of the game stores the best of its round, one golfer "Other
+// Copy" with the given total, and stalls just before its file is replaced.
+// Arguments: the preferences file, the course file, "built-in" or "course
+// file" (which keeps the record), the total.
+int otherCopysBestRole(const QStringList &args)
+{
+    RunState::reset();
+    Module1::myINI = std::make_shared<iniClass>(args[0]);
+    Module1::PlayingBuiltIn = args[2] == QLatin1String("built-in");
+    Module1::BuiltInCourseNumber = Module1::PlayingBuiltIn ? 1 : 0;
+    if (!Module1::PlayingBuiltIn) {
+        if (!CourseDocument::parseFile(args[1], Module1::xmlCourse))
+            return 2;
+        Module1::fGameCourse = args[1];
+    }
+    setTotals({args[3].toInt()}, QStringLiteral("Other Copy"));
+    SecondCopy::stallBeforeReplacing();
+    try {
+        BestScore::store(BestScore::roundBest(TheirDate));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "other copy: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+}
+
 class tst_BestScore : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { SecondCopy::playRoleIfAsked({{"best score", &otherCopysBestRole}}); }
 
 private:
     std::unique_ptr<TempFolders> folders;
@@ -29,18 +83,6 @@ private:
     QString iniPath;
     QString coursePath;
     QString today;
-
-    void setTotals(const QList<int> &totals)
-    {
-        Module1::PlayerCount = int(totals.size());
-        for (int i = 1; i <= totals.size(); ++i) {
-            auto player = std::make_shared<cPlayer>();
-            player->Name = QStringLiteral("Golfer %1").arg(i);
-            for (int s = 0; s < totals[i - 1]; ++s)
-                player->AddStroke(1 + s % 18);
-            Module1::gPlayers[size_t(i)] = player;
-        }
-    }
 
     void useCourseFile(const QString &text)
     {
@@ -168,15 +210,27 @@ private slots:
         QCOMPARE(texts.name, QStringLiteral("Unknown"));
         QCOMPARE(texts.date, defaultDate);
 
+        // The record is one write of the file: name, score and date together.
+        // (The closing music stores its switch: stored already, it writes nothing.)
+        Module1::myINI->SetPreference(QStringLiteral("Options"), QStringLiteral("UseMusic"), QStringLiteral("0"));
+        int writes = 0;
+        AtomicFile::setFaultHook([&](AtomicFile::Step step) {
+            writes += step == AtomicFile::Step::Rename;
+            return 0;
+        });
         setTotals({72, 68});
         QCOMPARE(finalScore(false), QStringList({"Golfer 2", "68", today}));
+        AtomicFile::setFaultHook({});
+        QCOMPARE(writes, 1);
         QCOMPARE(stored(section), QStringList({"Golfer 2", "68", today}));
         QCOMPARE(BestScore::viewMessage(), QStringLiteral("Golfer: Golfer 2\rScore: 68\rDate: ") + today);
 
-        // A later round that does not beat it writes the same record back.
+        // A later round that does not beat it leaves the file as it is.
+        const PinnedFile written(iniPath);
         setTotals({68});
         QCOMPARE(finalScore(false), QStringList({"Golfer 2", "68", today}));
         QCOMPARE(stored(section), QStringList({"Golfer 2", "68", today}));
+        QVERIFY(!written.replaced());
         // The other built-in course's section and the course file stay untouched.
         const QString other = number == 1 ? QStringLiteral("BestScorePro") : QStringLiteral("BestScore");
         QCOMPARE(stored(other), QStringList({"", "", ""}));
@@ -210,6 +264,13 @@ private slots:
         QCOMPARE(BestScore::viewMessage(), QStringLiteral("Golfer: Golfer 2\rScore: 59\rDate: ") + today);
         QVERIFY(dialogs->requests.empty());
         QVERIFY(stored(QStringLiteral("BestScore")).join(QString()).isEmpty());
+
+        // A round that does not beat it leaves the file as it is.
+        const PinnedFile rewritten(coursePath);
+        setTotals({59});
+        QCOMPARE(finalScore(false), QStringList({"Golfer 2", "59", today}));
+        QVERIFY(!rewritten.replaced());
+        QVERIFY(dialogs->requests.empty());
     }
 
     void courseFileThatCannotBeWritten()
@@ -312,6 +373,87 @@ private slots:
             QCOMPARE(CourseDocument::parText(written, 17), holeEdited ? QStringLiteral("5") : QStringLiteral("4"));
         }
         QVERIFY(dialogs->requests.empty());
+    }
+
+    // Another copy of the game finishes a round on the same course at the
+    // same moment, its save slow to reach the disk: this copy's save waits
+    // for it and reads what it left, so the better record stays whole,
+    // whichever copy played it, and nothing else in the file changes.
+    void twoCopiesStoreTheirBest_data()
+    {
+        QTest::addColumn<bool>("builtIn");
+        QTest::addColumn<int>("theirs");
+        QTest::addColumn<int>("ours");
+        QTest::newRow("course file, theirs better") << false << 60 << 65;
+        QTest::newRow("course file, ours better") << false << 65 << 60;
+        QTest::newRow("built-in course, theirs better") << true << 60 << 65;
+        QTest::newRow("built-in course, ours better") << true << 65 << 60;
+    }
+
+    void twoCopiesStoreTheirBest()
+    {
+        QFETCH(bool, builtIn);
+        QFETCH(int, theirs);
+        QFETCH(int, ours);
+        Module1::PlayingBuiltIn = builtIn;
+        Module1::BuiltInCourseNumber = builtIn ? 1 : 0;
+        Module1::myINI->SetPreference(QStringLiteral("Options"), QStringLiteral("UseMusic"), QStringLiteral("0"));
+        SecondCopy::Copy other(QStringLiteral("best score"),
+                               {iniPath, coursePath, builtIn ? "built-in" : "course file", QString::number(theirs)});
+        QVERIFY(other.waitFor("stalled"));
+        setTotals({ours});
+        QString error;
+        QVERIFY(SecondCopy::race(other, [&] {
+            try {
+                BestScore::store(BestScore::roundBest(today));
+            } catch (const std::exception &e) {
+                error = QString::fromUtf8(e.what());
+            }
+        }));
+        QCOMPARE(error, QString());
+
+        const QStringList expected = theirs < ours ? QStringList({"Other Copy", QString::number(theirs), TheirDate})
+                                                   : QStringList({"Golfer 1", QString::number(ours), today});
+        QDomDocument course;
+        QVERIFY(CourseDocument::parse(fileText(coursePath), course));
+        const CourseDocument::BestScore best = CourseDocument::bestScore(course);
+        QCOMPARE(builtIn ? stored(QStringLiteral("BestScore")) : QStringList({best.Name, best.Score, best.Date}), expected);
+        QCOMPARE(CourseDocument::parText(course, 17), QStringLiteral("4"));
+        QString music;
+        Module1::myINI->GetPreference(QStringLiteral("Options"), QStringLiteral("UseMusic"), music);
+        QCOMPARE(music, QStringLiteral("0"));
+    }
+
+    // Another copy holds the file past the wait for its lock: closing the
+    // final score says the record could not be stored, and the file stays.
+    void storingPastTheLockBound_data()
+    {
+        QTest::addColumn<bool>("builtIn");
+        QTest::newRow("course file") << false;
+        QTest::newRow("built-in course") << true;
+    }
+
+    void storingPastTheLockBound()
+    {
+        QFETCH(bool, builtIn);
+        Module1::PlayingBuiltIn = builtIn;
+        Module1::BuiltInCourseNumber = builtIn ? 1 : 0;
+        const QString file = builtIn ? iniPath : coursePath;
+        const QString before = fileText(file);
+        const PinnedFile old(file);
+        SecondCopy::Copy holder(QStringLiteral("hold"), {file});
+        QVERIFY(holder.waitFor("locked"));
+        setTotals({59});
+        {
+            const SecondCopy::LockWaitBound bound(100ms);
+            QCOMPARE(finalScore(false), QStringList({"Golfer 1", "59", today}));
+        }
+        QCOMPARE(dialogs->messages(), QStringList({"Error Saving High Score"}));
+        QCOMPARE(dialogs->requests[0].icon, 1);
+        QVERIFY(!Module1::gFinalScoreIsUp);
+        QCOMPARE(fileText(file), before);
+        QVERIFY(!old.replaced());
+        QVERIFY(holder.finish());
     }
 
     // The course file turned into something else while the final score was up:
