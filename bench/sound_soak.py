@@ -10,7 +10,7 @@ starts one again on the same socket, PulseAudio or PipeWire at random, and
 measures how long after the new server answers the game's music is heard
 on it. The game must stay alive throughout.
 
-    tools/sound_soak.py build/bin/QuillmereRiraVira [--rounds 200] [--pipewire 0.4]
+    bench/sound_soak.py build/bin/QuillmereRiraVira [--rounds 200] [--pipewire 0.4]
 
 Prints a line a round and, at the end, the rounds, how many brought the
 sound back, and the shortest, median and longest wait. Exits non-zero when
