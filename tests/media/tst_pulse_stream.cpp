@@ -764,11 +764,13 @@ private slots:
 
         take();
         audio.stopMusic();
-        QVERIFY(record(1000, pcm));
-        const auto silent = std::find_if(pcm.begin(), pcm.end(), [](qint16 sample) { return std::abs(sample) < 100; });
-        QVERIFY2(silent != pcm.end(), "the music goes on after its stop");
-        QVERIFY2(std::all_of(silent, pcm.end(), [](qint16 sample) { return std::abs(sample) < 100; }),
-                 "the music heard again after its stop");
+        QVERIFY(record(1500, pcm));
+        // The last sound heard: a recorder that fell behind may have left a
+        // short silence before it, while music that goes on is heard to the
+        // recording's end.
+        const auto last = std::find_if(pcm.rbegin(), pcm.rend(), [](qint16 sample) { return std::abs(sample) >= 100; });
+        const qint64 lastHeard = ms(qint64(pcm.rend() - last));
+        QVERIFY2(lastHeard <= 400, qPrintable(QStringLiteral("the music heard %1 ms after its stop").arg(lastHeard)));
     }
 
     // A server that restores stream volumes must not hand the music's
