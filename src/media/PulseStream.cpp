@@ -76,7 +76,7 @@ public:
     {
         closeStream();
         for (pa_stream *stream : std::exchange(m_closing, {}))
-            dropClosing(stream);
+            drop(stream);
         if (pa_context *context = std::exchange(m_context, nullptr)) {
             pa_context_set_state_callback(context, nullptr, nullptr);
             pa_context_disconnect(context);
@@ -104,9 +104,7 @@ public:
             m_closing.push_back(stream);
             return;
         }
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
+        drop(stream);
     }
 
     void openStream() override
@@ -276,9 +274,11 @@ private:
         if (closing == server->m_closing.end())
             return;
         server->m_closing.erase(closing);
-        server->dropClosing(stream);
+        server->drop(stream);
     }
-    void dropClosing(pa_stream *stream)
+    // Lets go of a stream that no longer plays: nothing of it reaches the
+    // output, and the server is told to end it when it is on the server.
+    void drop(pa_stream *stream)
     {
         pa_stream_set_state_callback(stream, nullptr, nullptr);
         if (pa_stream_get_state(stream) == PA_STREAM_READY)

@@ -42,9 +42,7 @@ void fail(QString *error, const QString &what, const QString &path, int err)
 // the name cut so that the whole stays a legal one.
 QByteArray temporaryName(const QByteArray &name, qint64 pid, quint64 serial)
 {
-    constexpr qsizetype nameMax = 255;
-    const QByteArray ending = '.' + QByteArray::number(pid) + '.' + QByteArray::number(serial) + ".tmp";
-    return '.' + name.left(nameMax - 1 - ending.size()) + ending;
+    return AtomicFile::hiddenName(name, '.' + QByteArray::number(pid) + '.' + QByteArray::number(serial) + ".tmp");
 }
 
 // Opens a new temporary file beside the target called `name` in `folder`,
@@ -194,6 +192,12 @@ void syncFolder(const QByteArray &folder)
 }
 
 void setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
+
+QByteArray hiddenName(const QByteArray &name, const QByteArray &ending)
+{
+    constexpr qsizetype nameMax = 255;
+    return '.' + name.left(nameMax - 1 - ending.size()) + ending;
+}
 
 QString replacedPath(const QString &path)
 {

@@ -18,6 +18,10 @@ namespace AtomicFile {
 // them; a new one gets 0666 less the umask.
 bool write(const QString &path, const QByteArray &content, QString *error = nullptr);
 
+// The name of a hidden file kept beside the file called `name`: "." + the
+// name + `ending`, the name cut so that the whole stays a legal one.
+QByteArray hiddenName(const QByteArray &name, const QByteArray &ending);
+
 // The file that a write to `path` replaces: a link is followed to what it
 // names, as far as it goes (a link to nowhere names the file to make).
 QString replacedPath(const QString &path);

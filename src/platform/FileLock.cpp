@@ -61,14 +61,6 @@ StuckLocks &stuckLocks()
     return stuck;
 }
 
-// "." + the name + ".lock", the name cut so that the whole stays a legal one.
-QByteArray lockName(const QByteArray &name)
-{
-    constexpr qsizetype nameMax = 255;
-    const QByteArray ending(".lock");
-    return '.' + name.left(nameMax - 1 - ending.size()) + ending;
-}
-
 // The file open at `fd` is still the one the name gives: the holder before
 // removes its lock file as it lets go, and whoever locked that file while it
 // went has locked nothing.
@@ -88,7 +80,7 @@ FileLock::FileLock(const QString &path)
     if (path.isEmpty())
         return;
     const QFileInfo target(AtomicFile::replacedPath(path));
-    m_lockFile = QFile::encodeName(target.absolutePath()) + '/' + lockName(QFile::encodeName(target.fileName()));
+    m_lockFile = QFile::encodeName(target.absolutePath()) + '/' + AtomicFile::hiddenName(QFile::encodeName(target.fileName()), ".lock");
 
     // A lock that stayed held through a whole wait is not waited for again
     // until it has been had: the saves that follow one that gave up (a
