@@ -10,7 +10,7 @@ starts one again on the same socket, PulseAudio or PipeWire at random, and
 measures how long after the new server answers the game's music is heard
 on it. The game must stay alive throughout.
 
-    bench/sound_soak.py build/bin/QuillmereRiraVira [--rounds 200] [--pipewire 0.4]
+    bench/sound_soak.py build/bin/QuillmereRiraVira [--rounds 200] [--pipewire 0.4] [--desktop]
 
 Prints a line a round and, at the end, the rounds, how many brought the
 sound back, and the shortest, median and longest wait. Exits non-zero when
@@ -43,6 +43,7 @@ class Servers:
         os.makedirs(self.run, mode=0o700, exist_ok=True)
         self.processes = []
         self.starts = 0
+        self.desktop = False
         self.env = dict(os.environ,
                         HOME=folder, XDG_RUNTIME_DIR=self.run,
                         XDG_CONFIG_HOME=os.path.join(folder, "config"),
@@ -97,11 +98,15 @@ class Servers:
             if os.path.exists(stale):
                 os.remove(stale)
         if kind == "PulseAudio":
-            self.spawn("pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-                       "--use-pid-file=no", "--realtime=no", "--high-priority=no",
-                       "-L", "module-stream-restore",
+            # As desktops start it, with every module of its default
+            # configuration, or with only the module that restores volumes.
+            modules = [] if self.desktop else ["-n", "-L", "module-stream-restore"]
+            self.spawn("pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                       "--use-pid-file=no", "--realtime=no", "--high-priority=no", *modules,
                        "-L", "module-null-sink sink_name=%s rate=%d channels=2" % (SINK, RATE),
                        "-L", "module-native-protocol-unix auth-anonymous=1 socket=%s" % self.socket)
+            if self.desktop and self.wait_for(lambda: "Server Name" in self.pactl("info"), 30):
+                self.pactl("set-default-sink", SINK)
         else:
             bus = os.path.join(self.run, "bus")
             self.spawn("dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus)
@@ -155,6 +160,8 @@ def main():
     parser.add_argument("--pipewire", type=float, default=0.4, help="the share of rounds that start PipeWire")
     parser.add_argument("--give-up", type=float, default=20.0, help="seconds to wait for the sound")
     parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--desktop", action="store_true",
+                        help="start PulseAudio with its whole default configuration, as desktops do")
     arguments = parser.parse_args()
     for tool in ("pulseaudio", "pipewire", "wireplumber", "pipewire-pulse", "dbus-daemon", "pactl", "parec"):
         if not shutil.which(tool):
@@ -163,6 +170,7 @@ def main():
 
     folder = tempfile.mkdtemp(prefix="vira-soak-")
     servers = Servers(folder)
+    servers.desktop = arguments.desktop
     settings = os.path.join(folder, "share", "QuillmereDeze")
     os.makedirs(settings)
     with open(os.path.join(settings, "Vira.ini"), "w") as f:
