@@ -208,14 +208,42 @@ void DesignState::DoUpdate()
 
 // ---- Saving ---------------------------------------------------------------------
 
-bool DesignState::writeCourse(const QString &path)
+bool DesignState::clearPending() const
 {
-    // The whole course replaces the file, under the file's lock: a best score
-    // that another copy of the game stores in it meanwhile (read, changed and
-    // replaced under the same lock) goes in before or after this save, and
-    // never puts the old course back over it.
+    return !m_clearedIn.isNull() && m_clearedIn == XMLCourseDoc;
+}
+
+void DesignState::takeStoredBestScore(const QString &path)
+{
+    // Another copy of the game stores a better round in the file itself
+    // (read, changed and replaced under the same lock), so the record in the
+    // file now is the newest one. A file that does not read, or holds no
+    // whole record, leaves the designer's own.
+    QDomDocument onDisk;
+    if (!CourseDocument::parseFile(path, onDisk))
+        return;
+    try {
+        setBestScore(XMLCourseDoc, bestScore(onDisk));
+    } catch (const CourseError &) {
+    }
+}
+
+bool DesignState::writeCourse(const QString &path, bool overStoredFile)
+{
+    // The whole course replaces the file, under the file's lock, with one
+    // exception: the best score. Over a file that was saved before, the
+    // record it holds now stays (a best score another copy of the game stored
+    // while this course was open is not undone), unless the designer cleared
+    // it since the course was opened or last saved.
     const FileLock lock(path);
-    return lock.ok() && AtomicFile::write(path, serialize(XMLCourseDoc));
+    if (!lock.ok())
+        return false;
+    if (overStoredFile && !clearPending())
+        takeStoredBestScore(path);
+    if (!AtomicFile::write(path, serialize(XMLCourseDoc)))
+        return false;
+    m_clearedIn = QDomDocument();
+    return true;
 }
 
 bool DesignState::mSave()
@@ -271,7 +299,7 @@ bool DesignState::mSave()
             Module1::ShowMessageBox(QStringLiteral("Courses cannot be saved to locked disks."), 2);
             return false;
         }
-        if (!writeCourse(path)) {
+        if (!writeCourse(path, true)) {
             Module1::ShowMessageBox(failed, 2);
             return false;
         }
@@ -301,6 +329,7 @@ bool DesignState::_mnuClearBest_Action()
         return false;
     try {
         setBestScore(XMLCourseDoc, clearedBestScore());
+        m_clearedIn = XMLCourseDoc;
         isDirty = true;
     } catch (const std::exception &) {
         Module1::ShowMessageBox(QStringLiteral("Error clearing best score"), 1);

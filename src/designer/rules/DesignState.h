@@ -76,10 +76,14 @@ public:
     // is written back first when it changed, a copied hole is dropped, a
     // blank course name is stored as "New Course". The first save names the
     // file from the date, time and course name and never replaces a file.
-    // Every write is atomic and holds the file's lock (platform/FileLock), so
-    // a best score another copy of the game stores in it meanwhile is not
-    // undone; a lock held elsewhere past its wait fails the save. True when
-    // the file was written (isDirty false).
+    // Every write is atomic and holds the file's lock (platform/FileLock); a
+    // lock held elsewhere past its wait fails the save. Over a file saved
+    // before, the best-score record the file holds at that moment is kept,
+    // in the file and in XMLCourseDoc, so a best score another copy of the
+    // game stored meanwhile is not undone; the designer's own record is
+    // written instead when "Clear Best Score" was chosen since the course
+    // was opened or last saved, or when the file does not read or holds no
+    // whole record. True when the file was written (isDirty false).
     bool mSave();
 
     // The menu items "Save Vira Course" and "Clear Best Score"; both return false.
@@ -109,10 +113,18 @@ protected:
 
 private:
     void readHole(bool version2);
-    bool writeCourse(const QString &path);
+    // Writes the course to `path` under the file's lock. `overStoredFile`:
+    // the file is the course's own, saved before; its best-score record as
+    // the file holds it now goes into the course first (see mSave).
+    bool writeCourse(const QString &path, bool overStoredFile = false);
+    bool clearPending() const;
+    void takeStoredBestScore(const QString &path);
 
     // The document the state's hole was last read from completely; the
     // write-back stores the state only into that document.
     QDomDocument m_readFrom;
     bool m_holeRead = false;
+    // The document whose best score "Clear Best Score" cleared, until the
+    // next save; a course opened since is another document.
+    QDomDocument m_clearedIn;
 };

@@ -82,15 +82,21 @@ std::shared_ptr<cboard> board(int x, int y, int endX = 0, int endY = 0, bool com
 // The wall a designer adds to hole 1 and saves.
 const Wall NewWall {{120, 40}, {300, 40}};
 
-// A designer that adds NewWall to hole 1 of the course `name` in the
-// courses folder and saves it.
-bool saveNewWall(Designer &d, const QString &name)
+// A designer that opens the course `name` in the courses folder and adds
+// NewWall to hole 1, unsaved.
+void openWithNewWall(Designer &d, const QString &name)
 {
     d.open(parsed(QString::fromUtf8(readAll(Module1::CoursesFolderItem() + u'/' + name))), 0);
     d.EditField2Text = courseName(d.XMLCourseDoc);
     d.SaveName = name;
     d.myBoards.push_back(board(NewWall.start.x, NewWall.start.y, NewWall.end.x, NewWall.end.y));
     d.isDirty = d.isHoleDirty = true;
+}
+
+// The same, saved.
+bool saveNewWall(Designer &d, const QString &name)
+{
+    openWithNewWall(d, name);
     return d.mSave();
 }
 
@@ -135,6 +141,9 @@ int otherCopysSaveRole(const QStringList &args)
         std::fprintf(stderr, "other copy: %s\n", qPrintable(error));
     return error.isEmpty() ? 0 : 1;
 }
+
+// A best score's three texts, for comparing.
+QStringList record(const CourseDocument::BestScore &best) { return {best.Name, best.Score, best.Date}; }
 
 QStringList childNames(const QDomElement &e)
 {
@@ -699,9 +708,8 @@ private slots:
     // A save of the whole course and another copy's best score of the same
     // course at the same moment, the first one slow to reach the disk: the
     // second waits for it. A best score is set in the course as the file
-    // holds it then, so the new wall stays with it; the designer's course
-    // replaces the file whole, as every save of it does, so the new wall
-    // stays.
+    // holds it then, and the designer's save keeps the record the file holds
+    // then: the new wall and the best score both stay, whichever comes first.
     void saveBesideAnotherCopysBestScore_data()
     {
         QTest::addColumn<bool>("designerFirst");
@@ -733,8 +741,94 @@ private slots:
         const std::vector<Wall> walls = readHole(hole(stored, 0), HoleLayout::Version2).walls;
         QCOMPARE(walls.size(), size_t(1));
         QVERIFY(walls[0] == NewWall);
-        if (designerFirst)
-            QCOMPARE(bestScore(stored).Score, QStringLiteral("40"));
+        QCOMPARE(bestScore(stored).Score, QStringLiteral("40"));
+    }
+
+    // The designer holds the course open with an edit while another copy
+    // stores a best score in its file. The save keeps the designer's edit and
+    // the record in the file, unless the designer chose "Clear Best Score"
+    // since the course was opened: then the cleared record. The next save
+    // again keeps what another copy stored before it.
+    void saveKeepsTheBestScoreInTheFile_data()
+    {
+        QTest::addColumn<int>("answer"); // to "Clear Best Score"; -1: never chosen
+        QTest::addColumn<bool>("reopened"); // the course opened again after it
+        QTest::addColumn<QStringList>("saved");
+        const QStringList other {"Golfer", "40", "1/2/2026"};
+        const QStringList cleared {"Unknown", "1800", "2/11/1973"};
+        QTest::newRow("another copy's best score stays") << -1 << false << other;
+        QTest::newRow("cleared meanwhile: the cleared record") << int(DialogButton::Action) << false << cleared;
+        QTest::newRow("clear refused") << int(DialogButton::Cancel) << false << other;
+        QTest::newRow("cleared, then the course opened again") << int(DialogButton::Action) << true << other;
+    }
+    void saveKeepsTheBestScoreInTheFile()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, reopened);
+        QFETCH(QStringList, saved);
+        CoursesHome home;
+        const QString path = home.path(QStringLiteral("links.vmg"));
+        QVERIFY(writeAll(path, course({}).toUtf8()));
+        auto otherCopyStores = [&](int total) {
+            SecondCopy::Copy other(QStringLiteral("save"), {home.temp.folders.documents, QStringLiteral("links.vmg"),
+                                                            QString::number(total)});
+            return other.finish();
+        };
+        auto stored = [&] { return parsed(QString::fromUtf8(readAll(path))); };
+
+        Designer d;
+        openWithNewWall(d, QStringLiteral("links.vmg"));
+        if (answer >= 0) {
+            dialogs->answers.push_back(DialogButton(answer));
+            d._mnuClearBest_Action();
+        }
+        const QStringList asked = shown(); // the question alone
+        if (reopened)
+            openWithNewWall(d, QStringLiteral("links.vmg"));
+        QVERIFY(otherCopyStores(40));
+        QCOMPARE(record(bestScore(stored())), QStringList({"Golfer", "40", "1/2/2026"}));
+        QVERIFY(d.mSave());
+        QCOMPARE(shown(), asked);
+        QCOMPARE(record(bestScore(stored())), saved);
+        QCOMPARE(record(bestScore(d.XMLCourseDoc)), saved);
+        const std::vector<Wall> walls = readHole(hole(stored(), 0), HoleLayout::Version2).walls;
+        QCOMPARE(walls.size(), size_t(1));
+        QVERIFY(walls[0] == NewWall);
+
+        // A clear goes with the save that wrote it.
+        QVERIFY(otherCopyStores(30));
+        d.setCourseName(QStringLiteral("Links Two"));
+        d.isDirty = true;
+        QVERIFY(d.mSave());
+        const QDomDocument again = stored();
+        QCOMPARE(record(bestScore(again)), QStringList({"Golfer", "30", "1/2/2026"}));
+        QCOMPARE(courseName(again), QStringLiteral("Links Two"));
+    }
+
+    // A file that no longer reads, or holds no whole record, takes the
+    // designer's course with the designer's own record; nothing is lost.
+    void saveOverAFileWithoutARecordKeepsItsOwn_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::newRow("not a course") << QByteArray("old course");
+        QTest::newRow("a record without a score")
+            << course({}).replace(QStringLiteral("<Score>47</Score>"), QStringLiteral("<Score/>")).toUtf8();
+        QTest::newRow("no record") << QByteArray("<VMKDeze><CourseName>c</CourseName></VMKDeze>");
+    }
+    void saveOverAFileWithoutARecordKeepsItsOwn()
+    {
+        QFETCH(QByteArray, onDisk);
+        CoursesHome home;
+        const QString path = home.path(QStringLiteral("links.vmg"));
+        QVERIFY(writeAll(path, course({}).toUtf8()));
+        Designer d;
+        openWithNewWall(d, QStringLiteral("links.vmg"));
+        QVERIFY(writeAll(path, onDisk));
+        QVERIFY(d.mSave());
+        QVERIFY(shown().isEmpty());
+        const QDomDocument stored = parsed(QString::fromUtf8(readAll(path)));
+        QCOMPARE(record(bestScore(stored)), QStringList({"Ada", "47", "3/14/2007"}));
+        QCOMPARE(readHole(hole(stored, 0), HoleLayout::Version2).walls.size(), size_t(1));
     }
 
     // Another copy holds the course file's lock past the wait bound: the
