@@ -1,7 +1,9 @@
 // The lock a save holds from reading its file until the new one replaces it:
 // it keeps every other holder out, in another process and in this one, for as
 // long as it is held and no longer; a wait for it ends at its bound; a holder
-// that was killed holds nothing; and no lock file stays behind.
+// that was killed holds nothing; what is locked is the lock file still named;
+// no lock file stays behind; and anything but a plain file at its name is no
+// lock and is left alone.
 #include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
 #include "support/SecondCopy.h"
@@ -258,7 +260,7 @@ private slots:
         QVERIFY(saved.get());
         QCOMPARE(contents(path), QByteArray("new"));
         struct stat after {};
-        QCOMPARE(::lstat(QFile::encodeName(lockFile).constData(), &after), 0);
+        QVERIFY2(::lstat(QFile::encodeName(lockFile).constData(), &after) == 0, "it was removed");
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_mode, before.st_mode);
         if (kind == "link")
