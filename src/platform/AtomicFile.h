@@ -48,7 +48,8 @@ QString replacedPath(const QString &path);
 // folder. The fault hook is asked before the Open step.
 bool ensureExists(const QString &path, QString *error = nullptr);
 
-// The steps of a write, in their order.
+// The steps of a write or a create, in their order; a create comes to the
+// Link only when its Rename is refused as one the file system cannot make.
 enum class Step { Open, Write, Sync, Close, Rename, Link };
 
 // For tests: asked before each step (before every single write or sync
