@@ -2,6 +2,7 @@
 
 #include "app/Module1.h"
 #include "course/CourseDocument.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -142,6 +143,27 @@ QString freeFileName(const QString &folderPath, const QString &name)
         if (!taken(candidate))
             return candidate;
     }
+}
+
+QString createFreeFile(const QString &folderPath, const QString &name, const QByteArray &content)
+{
+    // Each name is taken only by another file made in the moment between its
+    // pick and the write; a bound for a folder where that never ends.
+    constexpr int Tries = 100;
+    for (int attempt = 0; attempt < Tries; ++attempt) {
+        const QString free = freeFileName(folderPath, name);
+        if (!liesDirectlyIn(folderPath, free))
+            return {};
+        switch (AtomicFile::create(QDir(folderPath).absoluteFilePath(free), content)) {
+        case AtomicFile::Created::Made:
+            return free;
+        case AtomicFile::Created::Taken:
+            continue;
+        case AtomicFile::Created::Failed:
+            return {};
+        }
+    }
+    return {};
 }
 
 }

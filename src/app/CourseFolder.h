@@ -2,6 +2,7 @@
 // The courses folder (Documents/"Quillmere Rira-Vira"/"Courses"): which of its
 // files are courses, the one listing that every course list of the game is
 // built from, and the names of new course files.
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -69,5 +70,13 @@ bool liesDirectlyIn(const QString &folder, const QString &name);
 // `name` when no item of that name exists in `folder`, else the first free
 // name with " 2", " 3", ... before its ".vmg".
 QString freeFileName(const QString &folder, const QString &name);
+
+// Makes a new file holding `content` in `folder`, named freeFileName(folder,
+// name), and never replaces an item there: a name that another copy of the
+// game takes between the pick and the write gives the next free name,
+// picked the same way. Returns the name made; empty when no file was made
+// (a name that would not lie directly in the folder, a failed write, or
+// names taken as fast as they are picked).
+QString createFreeFile(const QString &folder, const QString &name, const QByteArray &content);
 
 }

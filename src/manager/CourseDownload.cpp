@@ -4,9 +4,7 @@
 #include "app/iniClass.h"
 #include "course/CourseDocument.h"
 #include "app/CourseFolder.h"
-#include "platform/AtomicFile.h"
 
-#include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <exception>
@@ -150,10 +148,8 @@ StoreResult storeCourse(const QString &folder, const QDateTime &now, const QStri
     const QString wanted = CourseFolder::downloadFileName(now, rowText);
     if (!CourseFolder::liesDirectlyIn(folder, wanted))
         return StoreResult::NoPlace;
-    const QString name = CourseFolder::freeFileName(folder, wanted);
-    if (!CourseFolder::liesDirectlyIn(folder, name))
-        return StoreResult::NoPlace;
-    if (!AtomicFile::write(QDir(folder).absoluteFilePath(name), body))
+    const QString name = CourseFolder::createFreeFile(folder, wanted, body);
+    if (name.isEmpty())
         return StoreResult::WriteFailed;
     if (storedName)
         *storedName = name;

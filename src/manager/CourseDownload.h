@@ -87,7 +87,9 @@ enum class StoreResult {
 // Stores `body`, unchanged, as a new course file in `folder`. The name is
 // made from `now` and `rowText` (CourseFolder::downloadFileName); when a
 // file of that name exists, the first free name is taken instead. The write
-// is atomic. `storedName` gets the file's name when it was stored.
+// is atomic and never replaces a file, also not one that another copy of the
+// game makes meanwhile: that one keeps its name and this file gets the next
+// free one. `storedName` gets the file's name when it was stored.
 StoreResult storeCourse(const QString &folder, const QDateTime &now, const QString &rowText, const QByteArray &body,
                         QString *storedName = nullptr);
 

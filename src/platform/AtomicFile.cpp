@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -189,6 +190,97 @@ void syncFolder(const QByteArray &folder)
     ::close(fd);
 }
 
+// Writes `content` to a new temporary file beside the file called `name` in
+// `folder` (the one that `path` names), synced and closed; `old`, when given,
+// is the file it replaces, whose owner and mode it takes. On failure no
+// temporary file is left and `error` says why.
+bool writeTemporary(const QString &path, const QByteArray &folder, const QByteArray &name, const QByteArray &content,
+                    const struct stat *old, QByteArray &temporary, QString *error)
+{
+    int fd = -1;
+    if (const int err = injected(Step::Open))
+        errno = err;
+    else
+        fd = openTemporary(folder, name, temporary);
+    if (fd < 0) {
+        fail(error, QStringLiteral("cannot create a temporary file for"), path, errno);
+        return false;
+    }
+
+    // Each save clears what killed saves of this file left beside it: a look
+    // through the folder costs little next to the sync below, and a cache of
+    // folders already looked at would miss the other files in them and what
+    // another copy of the game leaves while this one runs. The new, still
+    // empty temporary file tells the file system's time now; done before the
+    // first byte is written, so the room it frees is there for this write.
+    struct stat fresh {};
+    if (::fstat(fd, &fresh) == 0)
+        removeLeftOvers(folder, name, fresh.st_mtim);
+    if (old) {
+        keepOwner(fd, *old); // first: a change of owner may clear the set-id bits
+        ::fchmod(fd, old->st_mode & 07777); // best effort: some file systems keep no modes
+    }
+
+    auto giveUp = [&](const QString &what, int err, bool open) {
+        if (open)
+            ::close(fd);
+        ::unlink(temporary.constData());
+        fail(error, what, path, err);
+        return false;
+    };
+    if (!writeAll(fd, content))
+        return giveUp(QStringLiteral("cannot write"), errno, true);
+    if (!syncFile(fd))
+        return giveUp(QStringLiteral("cannot save to the disk"), errno, true);
+    if (const int err = injected(Step::Close)) {
+        ::close(fd);
+        return giveUp(QStringLiteral("cannot close"), err, false);
+    }
+    if (::close(fd) != 0)
+        return giveUp(QStringLiteral("cannot close"), errno, false);
+    return true;
+}
+
+// Gives the temporary file the name `target` only while nothing has that
+// name, in one step that no other process can come between. 0 when done
+// (the temporary name is gone then), EEXIST when something has the name, or
+// the errno value of the failure; the temporary file stays on any failure.
+int placeNew(const QByteArray &temporary, const QByteArray &target)
+{
+    int err = injected(Step::Rename);
+    if (!err)
+        err = ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP)
+        return err;
+    // A file system that cannot rename so (a network one, say): a second
+    // name, which the system makes only where there is none, then the
+    // temporary one goes.
+    err = injected(Step::Link);
+    if (!err)
+        err = ::link(temporary.constData(), target.constData()) == 0 ? 0 : errno;
+    if (err == 0) {
+        ::unlink(temporary.constData());
+        return 0;
+    }
+    if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS)
+        return err;
+    // Nor a second name (FAT): the name is claimed by an empty file, made
+    // only where there is none, which the temporary file then replaces.
+    int fd;
+    do
+        fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        err = errno;
+        ::unlink(target.constData());
+        return err;
+    }
+    return 0;
+}
+
 }
 
 void setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
@@ -262,53 +354,43 @@ bool write(const QString &path, const QByteArray &content, QString *error)
     const bool keepOld = ::stat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode);
 
     QByteArray temporary;
-    int fd = -1;
-    if (const int err = injected(Step::Open))
-        errno = err;
-    else
-        fd = openTemporary(folder, name, temporary);
-    if (fd < 0) {
-        fail(error, QStringLiteral("cannot create a temporary file for"), path, errno);
+    if (!writeTemporary(path, folder, name, content, keepOld ? &old : nullptr, temporary, error))
         return false;
-    }
-
-    // Each save clears what killed saves of this file left beside it: a look
-    // through the folder costs little next to the sync below, and a cache of
-    // folders already looked at would miss the other files in them and what
-    // another copy of the game leaves while this one runs. The new, still
-    // empty temporary file tells the file system's time now; done before the
-    // first byte is written, so the room it frees is there for this write.
-    struct stat fresh {};
-    if (::fstat(fd, &fresh) == 0)
-        removeLeftOvers(folder, name, fresh.st_mtim);
-    if (keepOld) {
-        keepOwner(fd, old); // first: a change of owner may clear the set-id bits
-        ::fchmod(fd, old.st_mode & 07777); // best effort: some file systems keep no modes
-    }
-
-    auto giveUp = [&](const QString &what, int err, bool open) {
-        if (open)
-            ::close(fd);
+    auto giveUp = [&](int err) {
         ::unlink(temporary.constData());
-        fail(error, what, path, err);
+        fail(error, QStringLiteral("cannot replace"), path, err);
         return false;
     };
-    if (!writeAll(fd, content))
-        return giveUp(QStringLiteral("cannot write"), errno, true);
-    if (!syncFile(fd))
-        return giveUp(QStringLiteral("cannot save to the disk"), errno, true);
-    if (const int err = injected(Step::Close)) {
-        ::close(fd);
-        return giveUp(QStringLiteral("cannot close"), err, false);
-    }
-    if (::close(fd) != 0)
-        return giveUp(QStringLiteral("cannot close"), errno, false);
     if (const int err = injected(Step::Rename))
-        return giveUp(QStringLiteral("cannot replace"), err, false);
+        return giveUp(err);
     if (::rename(temporary.constData(), targetName.constData()) != 0)
-        return giveUp(QStringLiteral("cannot replace"), errno, false);
+        return giveUp(errno);
     syncFolder(folder);
     return true;
+}
+
+Created create(const QString &path, const QByteArray &content, QString *error)
+{
+    if (path.isEmpty()) {
+        fail(error, QStringLiteral("cannot create"), path, ENOENT);
+        return Created::Failed;
+    }
+    const QFileInfo info(path);
+    const QByteArray targetName = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    QByteArray temporary;
+    if (!writeTemporary(path, folder, QFile::encodeName(info.fileName()), content, nullptr, temporary, error))
+        return Created::Failed;
+    const int err = placeNew(temporary, targetName);
+    if (err == 0) {
+        syncFolder(folder);
+        return Created::Made;
+    }
+    ::unlink(temporary.constData());
+    if (err == EEXIST)
+        return Created::Taken;
+    fail(error, QStringLiteral("cannot create"), path, err);
+    return Created::Failed;
 }
 
 }

@@ -18,6 +18,21 @@ namespace AtomicFile {
 // them; a new one gets 0666 less the umask.
 bool write(const QString &path, const QByteArray &content, QString *error = nullptr);
 
+// How a create() ended.
+enum class Created { Made, Taken, Failed };
+
+// Writes `content` to a new file at `path` as write() does, every step
+// checked and the file synced, but puts it in place only while nothing has
+// that name: it never replaces anything, also not what another copy of the
+// game made there a moment before. Taken when something has the name (a
+// link too, even one to nowhere): nothing there is changed and no temporary
+// file is left. Failed, with `error` saying why, when a step fails, as for
+// write(). The new file gets 0666 less the umask. The fault hook is asked
+// before the Open, Write, Sync and Close steps, before the Rename (made
+// only where the name is free), and before the Link that stands in for it
+// on a file system that cannot rename so.
+Created create(const QString &path, const QByteArray &content, QString *error = nullptr);
+
 // The name of a hidden file kept beside the file called `name`: "." + the
 // name + `ending`, the name cut so that the whole stays a legal one.
 QByteArray hiddenName(const QByteArray &name, const QByteArray &ending);
@@ -33,8 +48,9 @@ QString replacedPath(const QString &path);
 // folder. The fault hook is asked before the Open step.
 bool ensureExists(const QString &path, QString *error = nullptr);
 
-// The steps of a write, in their order.
-enum class Step { Open, Write, Sync, Close, Rename };
+// The steps of a write or a create, in their order; a create comes to the
+// Link only when its Rename is refused as one the file system cannot make.
+enum class Step { Open, Write, Sync, Close, Rename, Link };
 
 // For tests: asked before each step (before every single write or sync
 // call); a non-zero answer makes that call fail with that errno value, as

@@ -31,6 +31,12 @@ std::function<void()> &waitHook()
     return hook;
 }
 
+std::function<void()> &openHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 // The lock files that another holder kept past a whole wait, until this
 // process has one of them again.
 class StuckLocks
@@ -92,12 +98,24 @@ FileLock::FileLock(const QString &path)
     auto pause = 1ms;
     int gone = 0;
     for (;;) {
+        // Not blocking: a fifo or a device at the name must not hold the
+        // save up, and is no lock file.
         int fd;
         do
-            fd = ::open(m_lockFile.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+            fd = ::open(m_lockFile.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         while (fd < 0 && errno == EINTR);
         if (fd < 0)
             return; // no lock to be had here
+        // Only a plain file is a lock file: anything else at its name
+        // (something of the user's, or another program's) is left alone, and
+        // the save goes on as where no lock can be had.
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            return;
+        }
+        if (const auto &hook = openHook())
+            hook();
         int locked;
         do
             locked = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -158,3 +176,5 @@ QString FileLock::error() const
 void FileLock::setWaitBound(std::chrono::milliseconds bound) { waitBound() = bound.count(); }
 
 void FileLock::setWaitHook(std::function<void()> hook) { waitHook() = std::move(hook); }
+
+void FileLock::setOpenHook(std::function<void()> hook) { openHook() = std::move(hook); }

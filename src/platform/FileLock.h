@@ -10,7 +10,8 @@
 // kernel lets go of it when its holder ends, however it ends, so a copy that
 // was killed never blocks the next one. The holder removes the lock file as
 // it lets go; one that a killed copy left behind is taken over by the next
-// holder and removed by it.
+// holder and removed by it. Anything but a plain file at the lock file's
+// name is no lock: it is left as it is and the save goes on without one.
 //
 // Every lock of this class keeps every other out, in this process and in any
 // other: a thread that already holds a file's lock must not ask for it again.
@@ -51,6 +52,9 @@ public:
     // before the wait begins.
     static void setWaitBound(std::chrono::milliseconds bound);
     static void setWaitHook(std::function<void()> hook);
+    // For tests: a hook called each time the lock file has been opened,
+    // just before it is locked.
+    static void setOpenHook(std::function<void()> hook);
 
 private:
     QString m_path;

@@ -8,7 +8,9 @@
 #include "course/CourseDocument.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
+#include "platform/AtomicFile.h"
 #include "support/ListRows.h"
+#include "support/SecondCopy.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "manager/CourseDownload.h"
@@ -26,6 +28,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 const QString ListPath = QStringLiteral("/vellmark/more/deze/courses/courses.xml");
@@ -38,6 +42,32 @@ QByteArray courseBytes(const QString &name)
     CourseDocument::putValue(CourseDocument::courseNameElement(doc), name);
     return CourseDocument::serialize(doc);
 }
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Another copy of the game storing a downloaded course. Arguments: the
+// courses folder, the moment (ISO date and time), the row's text and the
+// course's name. It tells "stored " and the file's name.
+int otherCopysStoreRole(const QStringList &args)
+{
+    QString name;
+    const auto result = CourseDownload::storeCourse(args[0], QDateTime::fromString(args[1], Qt::ISODate), args[2],
+                                                    courseBytes(args[3]), &name);
+    if (result != CourseDownload::StoreResult::Stored)
+        return 1;
+    SecondCopy::tell("stored " + name.toUtf8());
+    return 0;
+}
+
+struct Faults
+{
+    explicit Faults(AtomicFile::FaultHook hook) { AtomicFile::setFaultHook(std::move(hook)); }
+    ~Faults() { AtomicFile::setFaultHook({}); }
+};
 
 } // namespace
 
@@ -82,6 +112,9 @@ class TestDownload : public QObject
     {
         return QDir(m_courses).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     }
+
+public:
+    static void initMain() { SecondCopy::playRoleIfAsked({{"store", &otherCopysStoreRole}}); }
 
 private slots:
     void initTestCase()
@@ -330,6 +363,34 @@ private slots:
         QCOMPARE(courseFiles(), (QStringList {"37953Desert Dunes 2.vmg", "37953Desert Dunes 3.vmg", "37953Desert Dunes.vmg"}));
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("mine"));
+    }
+
+    // Another copy stores a download of the same row in the same second,
+    // after this one picked the free name and before its file is in place:
+    // both files are kept, each copy told its own file's name.
+    void anotherCopyTakesTheNameMeanwhile()
+    {
+        const QDateTime now = m_clock->dateTime;
+        std::optional<SecondCopy::Copy> other;
+        {
+            const Faults faults([&](AtomicFile::Step step) {
+                if (step == AtomicFile::Step::Rename && !other) {
+                    other.emplace(QStringLiteral("store"), QStringList {m_courses, now.toString(Qt::ISODate),
+                                                                        QStringLiteral("Desert Dunes"), QStringLiteral("Theirs")});
+                    other->finish();
+                }
+                return 0;
+            });
+            QString stored;
+            QCOMPARE(CourseDownload::storeCourse(m_courses, now, QStringLiteral("Desert Dunes"), courseBytes(QStringLiteral("Mine")), &stored),
+                     CourseDownload::StoreResult::Stored);
+            QVERIFY(other);
+            QCOMPARE(courseFiles(), (QStringList {"37953Desert Dunes 2.vmg", "37953Desert Dunes.vmg"}));
+            QCOMPARE(other->nextLine(), QByteArray("stored 37953Desert Dunes.vmg"));
+            QCOMPARE(stored, QStringLiteral("37953Desert Dunes 2.vmg"));
+        }
+        QCOMPARE(contents(m_courses + QStringLiteral("/37953Desert Dunes.vmg")), courseBytes(QStringLiteral("Theirs")));
+        QCOMPARE(contents(m_courses + QStringLiteral("/37953Desert Dunes 2.vmg")), courseBytes(QStringLiteral("Mine")));
     }
 
     // The file is named after the row the request was made for, even when

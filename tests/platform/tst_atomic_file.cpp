@@ -1,7 +1,8 @@
 // The one writer of user files: a failure at any step leaves the old file as
 // it was and no temporary file beside it; a write that goes through replaces
 // the file whole, keeps its permissions, owner and group, and clears what
-// killed writes of that file left beside it.
+// killed writes of that file left beside it; a new file made without
+// replacing never takes the place of anything.
 #include "platform/AtomicFile.h"
 #include "support/FileSizeLimit.h"
 
@@ -311,6 +312,96 @@ private slots:
         QCOMPARE(st.st_uid, uid);
         QCOMPARE(st.st_gid, gid);
         QCOMPARE(st.st_mode & 07777, asMember ? mode_t(0664) : mode_t(0640));
+    }
+
+    // A new file is put in place only while nothing has its name: what is
+    // there, also what another copy made after the name was picked, stays
+    // as it was, and no temporary file is left. On a file system that
+    // cannot rename so a second name stands in, and where neither can be
+    // had an empty file claims the name first.
+    void createNeverReplaces_data()
+    {
+        QTest::addColumn<QString>("way"); // rename, link (rename refused), claim (link refused too)
+        QTest::addColumn<char>("there"); // -: nothing, f: a file, l: a link to nowhere, m: a file made meanwhile
+        for (const char *way : {"rename", "link", "claim"}) {
+            QTest::addRow("%s, a free name", way) << way << '-';
+            QTest::addRow("%s, a file there", way) << way << 'f';
+            QTest::addRow("%s, a link to nowhere there", way) << way << 'l';
+            QTest::addRow("%s, a file made meanwhile", way) << way << 'm';
+        }
+    }
+    void createNeverReplaces()
+    {
+        QFETCH(QString, way);
+        QFETCH(char, there);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("course.vmg"));
+        auto makeTheirs = [&] {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("theirs") == 6;
+        };
+        if (there == 'f')
+            QVERIFY(makeTheirs());
+        if (there == 'l')
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere.vmg")), path));
+        QStringList asked;
+        Faults faults([&](AtomicFile::Step at) {
+            if (at == AtomicFile::Step::Rename) {
+                asked << QStringLiteral("rename");
+                if (there == 'm' && !makeTheirs())
+                    return EIO;
+                return way == "rename" ? 0 : EINVAL;
+            }
+            if (at == AtomicFile::Step::Link) {
+                asked << QStringLiteral("link");
+                return way == "link" ? 0 : EPERM;
+            }
+            return 0;
+        });
+        QString error;
+        const AtomicFile::Created result = AtomicFile::create(path, "mine", &error);
+        QCOMPARE(asked, (way == "rename" ? QStringList {"rename"} : QStringList {"rename", "link"}));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        if (there == '-') {
+            QCOMPARE(int(result), int(AtomicFile::Created::Made));
+            QCOMPARE(contents(path), QByteArray("mine"));
+        } else {
+            QCOMPARE(int(result), int(AtomicFile::Created::Taken));
+            if (there == 'l')
+                QCOMPARE(QFileInfo(path).symLinkTarget(), dir.filePath(QStringLiteral("nowhere.vmg")));
+            else
+                QCOMPARE(contents(path), QByteArray("theirs"));
+        }
+        QCOMPARE(entries(dir.path()), QStringList {QStringLiteral("course.vmg")});
+    }
+
+    // A step that fails leaves nothing at the name and no temporary file.
+    void failedCreateLeavesNothing_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("renameErr"); // what the rename meets
+        QTest::addColumn<int>("err");
+        QTest::newRow("write") << int(AtomicFile::Step::Write) << 0 << ENOSPC;
+        QTest::newRow("sync") << int(AtomicFile::Step::Sync) << 0 << EIO;
+        QTest::newRow("rename") << int(AtomicFile::Step::Rename) << EIO << EIO;
+        QTest::newRow("link") << int(AtomicFile::Step::Link) << EINVAL << EIO;
+    }
+    void failedCreateLeavesNothing()
+    {
+        QFETCH(int, step);
+        QFETCH(int, renameErr);
+        QFETCH(int, err);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("course.vmg"));
+        Faults faults([&](AtomicFile::Step at) {
+            if (at == AtomicFile::Step::Rename)
+                return renameErr;
+            return int(at) == step ? err : 0;
+        });
+        QString error;
+        QCOMPARE(int(AtomicFile::create(path, pattern(300), &error)), int(AtomicFile::Created::Failed));
+        QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(err))), qPrintable(error));
+        QCOMPARE(entries(dir.path()), QStringList {});
     }
 
     // An empty file is made where none is, through a link too; one already

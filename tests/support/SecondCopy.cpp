@@ -123,6 +123,14 @@ bool Copy::waitFor(const QByteArray &line)
     }
 }
 
+QByteArray Copy::nextLine()
+{
+    while (!m_process.canReadLine())
+        if (!m_process.waitForReadyRead(Minute))
+            return {};
+    return m_process.readLine().trimmed();
+}
+
 void Copy::say(const QByteArray &line)
 {
     m_process.write(line + '\n');

@@ -52,6 +52,9 @@ public:
     // Waits until the copy tells `line`, skipping the lines before it; false
     // when it ended first or told nothing for a minute.
     bool waitFor(const QByteArray &line);
+    // The next line it tells; empty when it ended first or told nothing for
+    // a minute.
+    QByteArray nextLine();
     void say(const QByteArray &line);
     // Ends its input and waits for its end; true when its role returned 0.
     bool finish();

@@ -276,15 +276,17 @@ bool DesignState::mSave()
 
         if (SaveName.isEmpty()) {
             // A first save never replaces a file: two courses saved in the
-            // same second, or times whose digits run together, get their own.
+            // same second, or times whose digits run together, get their own,
+            // also when another copy of the game makes its file in between.
             const QString wanted = CourseFolder::firstSaveFileName(Clock::instance().now(), EditField2Text);
-            const QString name = CourseFolder::freeFileName(folder, wanted);
-            if (!CourseFolder::liesDirectlyIn(folder, name) || !writeCourse(dir.absoluteFilePath(name))) {
+            const QString name = CourseFolder::createFreeFile(folder, wanted, serialize(XMLCourseDoc));
+            if (name.isEmpty()) {
                 Module1::ShowMessageBox(failed, 2);
                 return false;
             }
             SaveName = name;
             isDirty = false;
+            m_clearedIn = QDomDocument(); // a clear goes with the save that wrote it
             return true;
         }
 

@@ -4,7 +4,9 @@
 #include "course/CourseDocument.h"
 #include "designer/rules/DesignState.h"
 #include "game/play/BestScore.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
+#include "platform/FileLock.h"
 #include "platform/Services.h"
 
 #include "course/CourseTestKit.h"
@@ -15,6 +17,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <optional>
 
 using namespace CourseDocument;
 using namespace CourseTestKit;
@@ -145,6 +148,30 @@ int otherCopysSaveRole(const QStringList &args)
 // A best score's three texts, for comparing.
 QStringList record(const CourseDocument::BestScore &best) { return {best.Name, best.Score, best.Date}; }
 
+// Another copy of the game saving a new course for the first time, at a
+// moment the test gives. Arguments: the documents folder, the moment (ISO
+// date and time), the name field's text, and the course name. It tells
+// "waiting" should it find the new file's lock held, and "saved " and the
+// name its designer shows once saved.
+int otherCopysFirstSaveRole(const QStringList &args)
+{
+    FolderOverrides folders;
+    folders.documents = args[0];
+    Folders::setOverrides(folders);
+    RecordingDialogs dialogs;
+    ManualClock clock;
+    clock.dateTime = QDateTime::fromString(args[1], Qt::ISODate);
+    FileLock::setWaitHook([] { SecondCopy::tell("waiting"); });
+    Designer d;
+    d.BuildNewXMLCourse();
+    d.setCourseName(args[3]);
+    d.EditField2Text = args[2];
+    if (!d.mSave())
+        return 1;
+    SecondCopy::tell("saved " + d.SaveName.toUtf8());
+    return 0;
+}
+
 QStringList childNames(const QDomElement &e)
 {
     QStringList names;
@@ -153,6 +180,12 @@ QStringList childNames(const QDomElement &e)
     return names;
 }
 
+
+struct Faults
+{
+    explicit Faults(AtomicFile::FaultHook hook) { AtomicFile::setFaultHook(std::move(hook)); }
+    ~Faults() { AtomicFile::setFaultHook({}); }
+};
 
 } // namespace
 
@@ -163,7 +196,10 @@ class TestDesignState : public QObject
     RecordingDialogs *dialogs = nullptr;
 
 public:
-    static void initMain() { SecondCopy::playRoleIfAsked({{"save", &otherCopysSaveRole}}); }
+    static void initMain()
+    {
+        SecondCopy::playRoleIfAsked({{"save", &otherCopysSaveRole}, {"first save", &otherCopysFirstSaveRole}});
+    }
 
 private:
     QStringList shown() const { return dialogs->messages(); }
@@ -525,6 +561,45 @@ private slots:
         QCOMPARE(courseName(parsed(QString::fromUtf8(readAll(home.path(second.SaveName))))), QStringLiteral("Other"));
     }
 
+    // Another copy saves a new course in the same second under the same
+    // name, after this save picked the free name and before its file is in
+    // place: both courses are kept, each under the name its designer shows.
+    void firstSaveBesideAnotherCopysFirstSave()
+    {
+        CoursesHome home;
+        ManualClock clock;
+        clock.dateTime = QDateTime(QDate(2026, 12, 1), QTime(1, 12, 3));
+        std::optional<SecondCopy::Copy> other;
+        QByteArray told;
+        {
+            const Faults faults([&](AtomicFile::Step step) {
+                if (step == AtomicFile::Step::Rename && !other) {
+                    other.emplace(QStringLiteral("first save"),
+                                  QStringList {home.temp.folders.documents, clock.dateTime.toString(Qt::ISODate),
+                                               QStringLiteral("Links"), QStringLiteral("Theirs")});
+                    // Its file in place, or its save waiting for this one.
+                    told = other->nextLine();
+                }
+                return 0;
+            });
+            Designer d;
+            d.BuildNewXMLCourse();
+            d.setCourseName(QStringLiteral("Mine"));
+            d.EditField2Text = QStringLiteral("Links");
+            QVERIFY(d.mSave());
+            QVERIFY(other);
+            QVERIFY(other->finish());
+            if (told == "waiting")
+                told = other->nextLine();
+            QCOMPARE(home.files(), (QStringList {"11232026112Links 2.vmg", "11232026112Links.vmg"}));
+            QCOMPARE(told, QByteArray("saved 11232026112Links.vmg"));
+            QCOMPARE(d.SaveName, QStringLiteral("11232026112Links 2.vmg"));
+        }
+        QCOMPARE(courseName(parsed(QString::fromUtf8(readAll(home.path("11232026112Links.vmg"))))), QStringLiteral("Theirs"));
+        QCOMPARE(courseName(parsed(QString::fromUtf8(readAll(home.path("11232026112Links 2.vmg"))))), QStringLiteral("Mine"));
+        QVERIFY(shown().isEmpty());
+    }
+
     void firstSaveNameStaysInTheFolder()
     {
         CoursesHome home;
@@ -803,6 +878,26 @@ private slots:
         const QDomDocument again = stored();
         QCOMPARE(record(bestScore(again)), QStringList({"Golfer", "30", "1/2/2026"}));
         QCOMPARE(courseName(again), QStringLiteral("Links Two"));
+    }
+
+    // A clear chosen before a new course's first save goes with that save:
+    // the next one keeps what another copy stored in the file since.
+    void firstSaveEndsAClear()
+    {
+        CoursesHome home;
+        ManualClock clock;
+        Designer d;
+        d.BuildNewXMLCourse();
+        d.EditField2Text = QStringLiteral("Links");
+        dialogs->answers.push_back(DialogButton::Action);
+        d._mnuClearBest_Action();
+        QVERIFY(d.mSave());
+        SecondCopy::Copy other(QStringLiteral("save"), {home.temp.folders.documents, d.SaveName, QStringLiteral("40")});
+        QVERIFY(other.finish());
+        d.isDirty = true;
+        QVERIFY(d.mSave());
+        const QDomDocument stored = parsed(QString::fromUtf8(readAll(home.path(d.SaveName))));
+        QCOMPARE(record(bestScore(stored)), QStringList({"Golfer", "40", "1/2/2026"}));
     }
 
     // A file that no longer reads, or holds no whole record, takes the
