@@ -14,6 +14,9 @@ namespace {
 // The file's lines as their bytes, without their line ends.
 using Lines = QList<QByteArray>;
 
+// UTF-8's byte-order mark, left out when the file starts with it.
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+
 // A line is ended by CR, LF or CRLF; a last line without its line end counts.
 Lines splitLines(const QByteArray &bytes)
 {
@@ -35,10 +38,12 @@ Lines splitLines(const QByteArray &bytes)
 }
 
 // UTF-8, or Latin-1 when the bytes are not UTF-8 (a name another editor
-// saved): either way every "=" and "[" stands where its byte stands.
+// saved): either way every "=" and "[" stands where its byte stands. A
+// U+FEFF at the start is text like any other (a value may begin with it).
 QString decode(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
@@ -105,7 +110,7 @@ Read readLines(const QString &path, Lines &lines, QByteArray *bytes = nullptr)
     case FileRead::Result::Failed:
         return Read::Failed;
     }
-    lines = splitLines(read.startsWith("\xEF\xBB\xBF") ? read.sliced(3) : read);
+    lines = splitLines(read.startsWith(ByteOrderMark) ? read.sliced(ByteOrderMark.size()) : read);
     if (bytes)
         *bytes = std::move(read);
     return Read::Lines;
@@ -199,7 +204,12 @@ bool iniClass::ChangePreferences(const std::function<void(Values &)> &change)
         return read == Read::NoFile;
     change(values);
 
+    // The file's byte-order mark is not written back; but a first line that
+    // itself starts with the mark's bytes (a file that had two) keeps them,
+    // behind a mark that the next read takes away.
     QByteArray out;
+    if (!values.lines.isEmpty() && values.lines.first().startsWith(ByteOrderMark))
+        out = ByteOrderMark;
     for (const QByteArray &l : std::as_const(values.lines)) {
         out += l;
         out += '\r';

@@ -129,6 +129,14 @@ private slots:
         QTest::newRow("UTF-8 text round trip, byte-order mark ignored")
             << QByteArray("\xEF\xBB\xBF[Party]\rName1=x\r") << QStringList{"Party", "Name1", QString::fromUtf8("Zoë")}
             << QByteArray("[Party]\rName1=Zo\xC3\xAB\r") << QStringList{"Party", "Name1", QString::fromUtf8("Zoë")};
+        QTest::newRow("a first line that starts with a second byte-order mark keeps it")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Options]\rUseMusic=0\r") << QStringList{"Party", "Name1", "x"}
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Options]\rUseMusic=0\r[Party]\rName1=x\r")
+            << QStringList{"Options", "UseMusic", "", "Party", "Name1", "x"};
+        QTest::newRow("a value that starts with U+FEFF reads back whole")
+            << QByteArray() << QStringList{"Party", "Name1", QChar(0xFEFF) + QStringLiteral("x")}
+            << QByteArray("[Party]\rName1=\xEF\xBB\xBFx\r")
+            << QStringList{"Party", "Name1", QChar(0xFEFF) + QStringLiteral("x")};
         // Another editor's Latin-1 and bytes that are no text at all.
         const QByteArray foreign("[Party]\rName1=\xFF\xFE\x80\rName2=Zo\xEB\r\xC3(\r[Caf\xE9]\rk=\xE9t\xE9\r[Options]\rUseMusic=");
         QTest::newRow("lines that are not UTF-8 keep their bytes, read as Latin-1")
