@@ -4,14 +4,16 @@
 // 127.0.0.1, and a robot that plays this machine's golfer whenever the field
 // is his (a putt at the cup through the window's own mouse handlers, then the
 // turn button). When the final score shows it prints the score card and the
-// messages it was shown, and ends. Every run ends by itself: at its deadline
-// it prints what it was doing and exits with a failure code.
+// messages it was shown, and ends. It keeps no clock of its own: the test
+// judges from its lines whether the round still moves, and a machine whose
+// test has gone (its standard input closed) says so and ends.
 //
 // Arguments: --machine host|join --name NAME --port-base PORT [--players N]
-//            [--course FILE] [--quit-at-hole H] [--leave-at-hole H] [--deadline MS]
-//            [--water]
+//            [--course FILE] [--quit-at-hole H] [--leave-at-hole H] [--water]
 // Output lines: READY, then CARD <n> <name>|<18 hole scores>, MSG <icon>
 // <text>, END <how>; QUIT just before a machine told to vanish does so.
+// AT <hole, golfer, strokes, field, party> whenever what the machine shows
+// of the round changes, so its last lines tell where it stands.
 // With --water every hole has a pond above the tee, the first putt of each
 // hole goes straight into it, and the machines say where each ball rests:
 // SHOT <golfer> <x>,<y> +<strokes> after a shot played here, SEEN <golfer>
@@ -31,11 +33,13 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QToolButton>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace NetworkMachine {
 
@@ -62,10 +66,15 @@ public:
     QString state() const
     {
         frmGame *game = frmGame::existing();
-        return QStringLiteral("hole %1, golfer %2 of %3, field %4, party %5")
-            .arg(Module1::CurrentHole)
-            .arg(Module1::CurrentPlayer)
+        const int hole = Module1::CurrentHole;
+        const int player = Module1::CurrentPlayer;
+        const bool scored = hole >= 1 && hole <= 18 && player >= 1 && size_t(player) < Module1::gPlayers.size()
+                            && Module1::gPlayers[size_t(player)];
+        return QStringLiteral("hole %1, golfer %2 of %3, strokes %4, field %5, party %6")
+            .arg(hole)
+            .arg(player)
             .arg(Module1::PlayerCount)
+            .arg(scored ? Module1::gPlayers[size_t(player)]->GetHoleScore(hole) : 0)
             .arg(game && game->SpriteSurface1Enabled() ? "on" : "off")
             .arg(frmPlayers::existing() ? "open" : "closed");
     }
@@ -92,6 +101,10 @@ public:
 private:
     void tick()
     {
+        if (const QString now = state(); now != m_shown) {
+            m_shown = now;
+            say(QStringLiteral("AT ") + now);
+        }
         if (!m_ready) {
             frmPlayers *party = frmPlayers::existing();
             if (party && (m_host ? party->isWaiting() : !party->Canvas3[1]->isHidden())) {
@@ -203,6 +216,7 @@ private:
     bool m_ready = false;
     bool m_water = false;
     bool m_watching = false;
+    QString m_shown;
     QTimer m_timer;
 };
 
@@ -260,9 +274,8 @@ inline int run(int argc, char **argv)
     const QCommandLineOption players(QStringLiteral("players"), {}, QStringLiteral("n"), QStringLiteral("2"));
     const QCommandLineOption quitAt(QStringLiteral("quit-at-hole"), {}, QStringLiteral("h"), QStringLiteral("0"));
     const QCommandLineOption leaveAt(QStringLiteral("leave-at-hole"), {}, QStringLiteral("h"), QStringLiteral("0"));
-    const QCommandLineOption deadline(QStringLiteral("deadline"), {}, QStringLiteral("ms"), QStringLiteral("150000"));
     const QCommandLineOption portBase(QStringLiteral("port-base"), {}, QStringLiteral("port"));
-    parser.addOptions({machine, name, players, quitAt, leaveAt, deadline, portBase});
+    parser.addOptions({machine, name, players, quitAt, leaveAt, portBase});
     parser.process(app);
     const bool host = parser.value(machine) == QLatin1String("host");
 
@@ -293,8 +306,15 @@ inline int run(int argc, char **argv)
     Robot robot(home, host, parser.value(quitAt).toInt(), parser.value(leaveAt).toInt());
     if (parser.isSet(water))
         robot.shootIntoWaterFirst();
-    QTimer::singleShot(parser.value(deadline).toInt(), &app, [&] {
-        say(QStringLiteral("END timeout: ") + robot.state());
+    // The test holds the other end of standard input: when it closes, the
+    // test has ended (or was killed), and so does this machine.
+    QSocketNotifier testGone(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&testGone, &QSocketNotifier::activated, &app, [&] {
+        char bytes[64];
+        if (::read(STDIN_FILENO, bytes, sizeof bytes) > 0)
+            return;
+        testGone.setEnabled(false);
+        say(QStringLiteral("END test gone: ") + robot.state());
         QCoreApplication::exit(2);
     });
 
