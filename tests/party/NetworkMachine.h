@@ -12,8 +12,8 @@
 //            [--course FILE] [--quit-at-hole H] [--leave-at-hole H] [--water]
 // Output lines: READY, then CARD <n> <name>|<18 hole scores>, MSG <icon>
 // <text>, END <how>; QUIT just before a machine told to vanish does so.
-// AT <hole, golfer, strokes, field, party> whenever what the machine shows
-// of the round changes, so its last lines tell where it stands.
+// AT <hole, golfer, strokes, field, party, ...> whenever what the machine
+// shows of the round changes, so its last lines tell where it stands.
 // With --water every hole has a pond above the tee, the first putt of each
 // hole goes straight into it, and the machines say where each ball rests:
 // SHOT <golfer> <x>,<y> +<strokes> after a shot played here, SEEN <golfer>
@@ -63,21 +63,45 @@ public:
     // where each ball rests is said.
     void shootIntoWaterFirst() { m_water = true; }
 
-    QString state() const
+    // What this machine shows of the round, read cheaply on every tick.
+    struct Where
     {
-        frmGame *game = frmGame::existing();
-        const int hole = Module1::CurrentHole;
-        const int player = Module1::CurrentPlayer;
-        const bool scored = hole >= 1 && hole <= 18 && player >= 1 && size_t(player) < Module1::gPlayers.size()
-                            && Module1::gPlayers[size_t(player)];
-        return QStringLiteral("hole %1, golfer %2 of %3, strokes %4, field %5, party %6")
-            .arg(hole)
-            .arg(player)
-            .arg(Module1::PlayerCount)
-            .arg(scored ? Module1::gPlayers[size_t(player)]->GetHoleScore(hole) : 0)
-            .arg(game && game->SpriteSurface1Enabled() ? "on" : "off")
-            .arg(frmPlayers::existing() ? "open" : "closed");
+        int hole = 0, golfer = 0, golfers = 0, strokes = 0;
+        bool field = false, partyOpen = false, settingUp = false, shot = false, nextButton = false;
+        bool operator==(const Where &) const = default;
+    };
+    static Where where()
+    {
+        Where at {Module1::CurrentHole, Module1::CurrentPlayer, Module1::PlayerCount};
+        if (at.hole >= 1 && at.hole <= 18 && at.golfer >= 1 && size_t(at.golfer) < Module1::gPlayers.size()
+            && Module1::gPlayers[size_t(at.golfer)])
+            at.strokes = Module1::gPlayers[size_t(at.golfer)]->GetHoleScore(at.hole);
+        at.partyOpen = frmPlayers::existing() != nullptr;
+        if (frmGame *game = frmGame::existing()) {
+            at.field = game->SpriteSurface1Enabled();
+            at.settingUp = game->Timer3->isActive();
+            at.shot = game->inshot || game->Timer6->isActive();
+            at.nextButton = game->cBallButton1->isEnabled();
+        }
+        return at;
     }
+    static QString describe(const Where &at)
+    {
+        QString out = QStringLiteral("hole %1, golfer %2 of %3, strokes %4, field %5, party %6")
+                          .arg(at.hole)
+                          .arg(at.golfer)
+                          .arg(at.golfers)
+                          .arg(at.strokes)
+                          .arg(at.field ? "on" : "off", at.partyOpen ? "open" : "closed");
+        if (at.settingUp)
+            out += QStringLiteral(", setting up");
+        if (at.shot)
+            out += QStringLiteral(", shot under way");
+        if (at.nextButton)
+            out += QStringLiteral(", turn button on");
+        return out;
+    }
+    QString state() const { return describe(where()); }
 
     void report(const QString &how)
     {
@@ -101,9 +125,9 @@ public:
 private:
     void tick()
     {
-        if (const QString now = state(); now != m_shown) {
+        if (const Where now = where(); !(now == m_shown)) {
             m_shown = now;
-            say(QStringLiteral("AT ") + now);
+            say(QStringLiteral("AT ") + describe(now));
         }
         if (!m_ready) {
             frmPlayers *party = frmPlayers::existing();
@@ -216,7 +240,7 @@ private:
     bool m_ready = false;
     bool m_water = false;
     bool m_watching = false;
-    QString m_shown;
+    Where m_shown;
     QTimer m_timer;
 };
 
