@@ -4,14 +4,16 @@
 // 127.0.0.1, and a robot that plays this machine's golfer whenever the field
 // is his (a putt at the cup through the window's own mouse handlers, then the
 // turn button). When the final score shows it prints the score card and the
-// messages it was shown, and ends. Every run ends by itself: at its deadline
-// it prints what it was doing and exits with a failure code.
+// messages it was shown, and ends. It keeps no clock of its own: the test
+// judges from its lines whether the round still moves, and a machine whose
+// test has gone (its standard input closed) says so and ends.
 //
 // Arguments: --machine host|join --name NAME --port-base PORT [--players N]
-//            [--course FILE] [--quit-at-hole H] [--leave-at-hole H] [--deadline MS]
-//            [--water]
+//            [--course FILE] [--quit-at-hole H] [--leave-at-hole H] [--water]
 // Output lines: READY, then CARD <n> <name>|<18 hole scores>, MSG <icon>
 // <text>, END <how>; QUIT just before a machine told to vanish does so.
+// AT <hole, golfer, strokes, field, party, ...> whenever what the machine
+// shows of the round changes, so its last lines tell where it stands.
 // With --water every hole has a pond above the tee, the first putt of each
 // hole goes straight into it, and the machines say where each ball rests:
 // SHOT <golfer> <x>,<y> +<strokes> after a shot played here, SEEN <golfer>
@@ -31,11 +33,13 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QToolButton>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace NetworkMachine {
 
@@ -59,16 +63,45 @@ public:
     // where each ball rests is said.
     void shootIntoWaterFirst() { m_water = true; }
 
-    QString state() const
+    // What this machine shows of the round, read cheaply on every tick.
+    struct Where
     {
-        frmGame *game = frmGame::existing();
-        return QStringLiteral("hole %1, golfer %2 of %3, field %4, party %5")
-            .arg(Module1::CurrentHole)
-            .arg(Module1::CurrentPlayer)
-            .arg(Module1::PlayerCount)
-            .arg(game && game->SpriteSurface1Enabled() ? "on" : "off")
-            .arg(frmPlayers::existing() ? "open" : "closed");
+        int hole = 0, golfer = 0, golfers = 0, strokes = 0;
+        bool field = false, partyOpen = false, settingUp = false, shot = false, nextButton = false;
+        bool operator==(const Where &) const = default;
+    };
+    static Where where()
+    {
+        Where at {Module1::CurrentHole, Module1::CurrentPlayer, Module1::PlayerCount};
+        if (at.hole >= 1 && at.hole <= 18 && at.golfer >= 1 && size_t(at.golfer) < Module1::gPlayers.size()
+            && Module1::gPlayers[size_t(at.golfer)])
+            at.strokes = Module1::gPlayers[size_t(at.golfer)]->GetHoleScore(at.hole);
+        at.partyOpen = frmPlayers::existing() != nullptr;
+        if (frmGame *game = frmGame::existing()) {
+            at.field = game->SpriteSurface1Enabled();
+            at.settingUp = game->Timer3->isActive();
+            at.shot = game->inshot || game->Timer6->isActive();
+            at.nextButton = game->cBallButton1->isEnabled();
+        }
+        return at;
     }
+    static QString describe(const Where &at)
+    {
+        QString out = QStringLiteral("hole %1, golfer %2 of %3, strokes %4, field %5, party %6")
+                          .arg(at.hole)
+                          .arg(at.golfer)
+                          .arg(at.golfers)
+                          .arg(at.strokes)
+                          .arg(at.field ? "on" : "off", at.partyOpen ? "open" : "closed");
+        if (at.settingUp)
+            out += QStringLiteral(", setting up");
+        if (at.shot)
+            out += QStringLiteral(", shot under way");
+        if (at.nextButton)
+            out += QStringLiteral(", turn button on");
+        return out;
+    }
+    QString state() const { return describe(where()); }
 
     void report(const QString &how)
     {
@@ -92,6 +125,10 @@ public:
 private:
     void tick()
     {
+        if (const Where now = where(); !(now == m_shown)) {
+            m_shown = now;
+            say(QStringLiteral("AT ") + describe(now));
+        }
         if (!m_ready) {
             frmPlayers *party = frmPlayers::existing();
             if (party && (m_host ? party->isWaiting() : !party->Canvas3[1]->isHidden())) {
@@ -203,6 +240,7 @@ private:
     bool m_ready = false;
     bool m_water = false;
     bool m_watching = false;
+    Where m_shown;
     QTimer m_timer;
 };
 
@@ -260,9 +298,8 @@ inline int run(int argc, char **argv)
     const QCommandLineOption players(QStringLiteral("players"), {}, QStringLiteral("n"), QStringLiteral("2"));
     const QCommandLineOption quitAt(QStringLiteral("quit-at-hole"), {}, QStringLiteral("h"), QStringLiteral("0"));
     const QCommandLineOption leaveAt(QStringLiteral("leave-at-hole"), {}, QStringLiteral("h"), QStringLiteral("0"));
-    const QCommandLineOption deadline(QStringLiteral("deadline"), {}, QStringLiteral("ms"), QStringLiteral("150000"));
     const QCommandLineOption portBase(QStringLiteral("port-base"), {}, QStringLiteral("port"));
-    parser.addOptions({machine, name, players, quitAt, leaveAt, deadline, portBase});
+    parser.addOptions({machine, name, players, quitAt, leaveAt, portBase});
     parser.process(app);
     const bool host = parser.value(machine) == QLatin1String("host");
 
@@ -293,8 +330,15 @@ inline int run(int argc, char **argv)
     Robot robot(home, host, parser.value(quitAt).toInt(), parser.value(leaveAt).toInt());
     if (parser.isSet(water))
         robot.shootIntoWaterFirst();
-    QTimer::singleShot(parser.value(deadline).toInt(), &app, [&] {
-        say(QStringLiteral("END timeout: ") + robot.state());
+    // The test holds the other end of standard input: when it closes, the
+    // test has ended (or was killed), and so does this machine.
+    QSocketNotifier testGone(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&testGone, &QSocketNotifier::activated, &app, [&] {
+        char bytes[64];
+        if (::read(STDIN_FILENO, bytes, sizeof bytes) > 0)
+            return;
+        testGone.setEnabled(false);
+        say(QStringLiteral("END test gone: ") + robot.state());
         QCoreApplication::exit(2);
     });
 

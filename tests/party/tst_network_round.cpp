@@ -12,6 +12,15 @@
 
 namespace {
 
+// A round on a busy machine may take many times as long as on an idle one,
+// but it moves: a machine says a new line whenever the round it shows
+// changes. The test gives up only when no machine has said anything new for
+// this long, never after a total.
+constexpr int SilenceMs = 60000;
+// How many of each machine's last lines a failure shows: the last one in
+// the failure's message (which has room for little), these after it.
+constexpr int TailLines = 12;
+
 class Machine
 {
 public:
@@ -22,10 +31,13 @@ public:
             qsizetype at;
             while ((at = m_pending.indexOf('\n')) >= 0) {
                 lines << QString::fromUtf8(m_pending.left(at));
+                m_distinct.insert(lines.back());
                 m_pending.remove(0, at + 1);
             }
         });
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Its standard input stays open: the machine ends by itself once it
+        // closes, that is once this test has gone.
         m_process.start(QCoreApplication::applicationFilePath(), arguments);
     }
     ~Machine()
@@ -44,6 +56,18 @@ public:
         return false;
     }
     bool finished() const { return m_process.state() == QProcess::NotRunning; }
+    // How it ended, once finished: empty when it ended by itself, well.
+    QString fault() const
+    {
+        if (m_process.exitStatus() == QProcess::CrashExit)
+            return QStringLiteral("crashed");
+        if (m_process.exitCode() != 0)
+            return QStringLiteral("exited with code %1").arg(m_process.exitCode());
+        return {};
+    }
+    // Lines it said, each counted once: a machine that says the same thing
+    // over and over is not moving on.
+    qsizetype news() const { return m_distinct.size(); }
     QString end() const
     {
         for (const QString &line : lines)
@@ -59,13 +83,14 @@ public:
                 out << line;
         return out;
     }
-    QString transcript() const { return lines.join(u'\n'); }
+    QString tail(qsizetype count) const { return lines.mid(std::max<qsizetype>(0, lines.size() - count)).join(u'\n'); }
 
     QStringList lines;
 
 private:
     QProcess m_process;
     QByteArray m_pending;
+    QSet<QString> m_distinct;
 };
 
 using Machines = std::vector<std::unique_ptr<Machine>>;
@@ -78,47 +103,85 @@ QStringList args(const QString &role, const QString &name, const QStringList &mo
         + more;
 }
 
+// Each machine's last lines.
+QString tails(const Machines &machines, qsizetype count)
+{
+    QString out;
+    for (size_t i = 0; i < machines.size(); ++i) {
+        const Machine &machine = *machines[i];
+        out += QStringLiteral("\n--- machine %1%2:%3")
+                   .arg(i + 1)
+                   .arg(machine.finished() ? QStringLiteral(" (ended)") : QString(), count > 1 ? QStringLiteral("\n") : QStringLiteral(" "))
+            + machine.tail(count);
+    }
+    return out;
+}
+
+// Waits until done() holds. Returns why it stopped waiting otherwise: no
+// machine said anything new (nor ended) for SilenceMs.
+template <typename Done>
+QString waitFor(const Machines &machines, Done done, const QString &what)
+{
+    const auto heard = [&] {
+        qsizetype count = 0;
+        for (const auto &machine : machines)
+            count += machine->news() + (machine->finished() ? 1 : 0);
+        return count;
+    };
+    qsizetype last = heard();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (!done()) {
+        QTest::qWait(50);
+        if (const qsizetype now = heard(); now != last) {
+            last = now;
+            quiet.restart();
+        } else if (quiet.hasExpired(SilenceMs)) {
+            return QStringLiteral("%1: no machine said anything new for %2 s").arg(what).arg(SilenceMs / 1000);
+        }
+    }
+    return {};
+}
+
 // Starts the host, waits until it listens, then each joining machine until it
-// is connected.
-bool startRound(Machines &machines, int players, const QStringList &names, const QList<QStringList> &extra)
+// is connected. Returns what went wrong, or nothing.
+QString startRound(Machines &machines, int players, const QStringList &names, const QList<QStringList> &extra)
 {
     machines.push_back(std::make_unique<Machine>(
         args(QStringLiteral("host"), names.at(0), QStringList {QStringLiteral("--players"), QString::number(players)} + extra.value(0))));
     for (int k = 0; k < players; ++k) {
-        Machine &last = *machines.back();
-        QDeadlineTimer deadline(30000);
-        while (!last.said(QStringLiteral("READY")) && !last.finished() && !deadline.hasExpired())
-            QTest::qWait(20);
-        if (!last.said(QStringLiteral("READY"))) {
-            qWarning("machine %d did not get ready:\n%s", k + 1, qPrintable(last.transcript()));
-            return false;
-        }
+        const Machine &last = *machines.back();
+        const QString what = QStringLiteral("machine %1 did not get ready").arg(k + 1);
+        if (QString why = waitFor(machines, [&] { return last.said(QStringLiteral("READY")) || last.finished(); }, what);
+            !why.isEmpty())
+            return why;
+        if (!last.said(QStringLiteral("READY")))
+            return what + QStringLiteral(": it ended");
         if (k + 1 < players)
             machines.push_back(std::make_unique<Machine>(args(QStringLiteral("join"), names.at(k + 1), extra.value(k + 1))));
     }
-    return true;
+    return {};
 }
 
-bool waitForAll(const Machines &machines, int ms)
+// Waits until every machine has ended, each by itself and well. Returns what
+// went wrong, or nothing.
+QString waitForAll(const Machines &machines)
 {
-    QDeadlineTimer deadline(ms);
-    const auto done = [&] {
-        for (const auto &machine : machines)
-            if (!machine->finished())
-                return false;
-        return true;
-    };
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(50);
-    return done();
-}
-
-QString transcripts(const Machines &machines)
-{
-    QString out;
+    const QString why = waitFor(
+        machines,
+        [&] {
+            for (const auto &machine : machines)
+                if (!machine->finished())
+                    return false;
+            return true;
+        },
+        QStringLiteral("the round did not end"));
+    if (!why.isEmpty())
+        return why;
     for (size_t i = 0; i < machines.size(); ++i)
-        out += QStringLiteral("--- machine %1\n").arg(i + 1) + machines[i]->transcript() + u'\n';
-    return out;
+        if (const QString fault = machines[i]->fault(); !fault.isEmpty())
+            return QStringLiteral("machine %1 %2").arg(i + 1).arg(fault);
+    return {};
 }
 
 }
@@ -127,13 +190,33 @@ class tst_NetworkRound : public QObject
 {
     Q_OBJECT
 
+    // The machines of the running test; a failure shows their last lines.
+    Machines machines;
+
+    // Sets the round up and waits until every machine has played it to its
+    // end. Returns what went wrong and what each machine said last, or
+    // nothing.
+    QString playRound(int players, const QStringList &names, const QList<QStringList> &extra)
+    {
+        QString why = startRound(machines, players, names, extra);
+        if (why.isEmpty())
+            why = waitForAll(machines);
+        return why.isEmpty() ? why : why + tails(machines, 1);
+    }
+
 private slots:
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qWarning("%s", qPrintable(QStringLiteral("the machines' last lines:") + tails(machines, TailLines)));
+        machines.clear();
+    }
+
     void twoMachinesPlayTwoHoles()
     {
-        Machines machines;
         // The host's golfer leaves when his turn on hole 3 comes.
-        QVERIFY(startRound(machines, 2, {"Ann", "Bo"}, {{"--leave-at-hole", "3"}}));
-        QVERIFY2(waitForAll(machines, 150000), qPrintable(transcripts(machines)));
+        const QString played = playRound(2, {"Ann", "Bo"}, {{"--leave-at-hole", "3"}});
+        QVERIFY2(played.isEmpty(), qPrintable(played));
         const Machine &host = *machines[0];
         const Machine &joiner = *machines[1];
         QCOMPARE(host.end(), QStringLiteral("left"));
@@ -159,9 +242,8 @@ private slots:
 
     void fourMachinesPlayAWholeRound()
     {
-        Machines machines;
-        QVERIFY(startRound(machines, 4, {"Ann", "Bo", "Cy", "Di"}, {}));
-        QVERIFY2(waitForAll(machines, 150000), qPrintable(transcripts(machines)));
+        const QString played = playRound(4, {"Ann", "Bo", "Cy", "Di"}, {});
+        QVERIFY2(played.isEmpty(), qPrintable(played));
 
         const QStringList card = machines[0]->starting(QStringLiteral("CARD"));
         QCOMPARE(card.size(), 4);
@@ -174,7 +256,7 @@ private slots:
                 QVERIFY2(score.toInt() >= 1, qPrintable(card[n]));
         }
         for (const auto &machine : machines) {
-            QVERIFY2(machine->end() == QLatin1String("final"), qPrintable(transcripts(machines)));
+            QCOMPARE(machine->end(), QStringLiteral("final"));
             QCOMPARE(machine->starting(QStringLiteral("CARD")), card);
             // The round ended for everyone at hole 19: no connection was
             // reported as dropped.
@@ -187,12 +269,11 @@ private slots:
     // that played it, the other two show the ball at the very same place.
     void aShotIntoWaterRestsAlikeEverywhere()
     {
-        Machines machines;
         const QStringList water {QStringLiteral("--water")};
-        QVERIFY(startRound(machines, 3, {"Ann", "Bo", "Cy"}, {water, water, water}));
-        QVERIFY2(waitForAll(machines, 150000), qPrintable(transcripts(machines)));
+        const QString played = playRound(3, {"Ann", "Bo", "Cy"}, {water, water, water});
+        QVERIFY2(played.isEmpty(), qPrintable(played));
         for (const auto &machine : machines)
-            QVERIFY2(machine->end() == QLatin1String("final"), qPrintable(transcripts(machines)));
+            QCOMPARE(machine->end(), QStringLiteral("final"));
 
         const auto places = [](const QStringList &lines) {
             QStringList out;
@@ -216,15 +297,14 @@ private slots:
 
     void aJoinerVanishesMidRound()
     {
-        Machines machines;
         // Golfer 2's machine vanishes once hole 2 has started there.
-        QVERIFY(startRound(machines, 3, {"Ann", "Bo", "Cy"}, {{}, {"--quit-at-hole", "2"}}));
-        QVERIFY2(waitForAll(machines, 150000), qPrintable(transcripts(machines)));
+        const QString played = playRound(3, {"Ann", "Bo", "Cy"}, {{}, {"--quit-at-hole", "2"}});
+        QVERIFY2(played.isEmpty(), qPrintable(played));
         QVERIFY(machines[1]->said(QStringLiteral("QUIT")));
         // The host reports the loss and ends its round, which ends the round
         // of the other joining machine too.
         for (const size_t i : {size_t(0), size_t(2)}) {
-            QVERIFY2(machines[i]->end() == QLatin1String("final"), qPrintable(transcripts(machines)));
+            QCOMPARE(machines[i]->end(), QStringLiteral("final"));
             QCOMPARE(machines[i]->starting(QStringLiteral("MSG")),
                      QStringList {QStringLiteral("MSG 2 Dropped network connection.")});
         }
