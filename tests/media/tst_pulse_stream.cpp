@@ -42,6 +42,9 @@ constexpr int Rate = 48000;
 constexpr const char *Sink = "quillmere";
 // Louder than this on the monitor is the tone (full scale is 32767).
 constexpr int Loud = 8000;
+// A server or recorder that runs is waited for this long: on a busy machine
+// one may take many seconds to answer, while one that cannot start ends.
+constexpr int StartMs = 60'000;
 
 // A square tone at half scale when asked, silence otherwise.
 class Tone : public SoundSource
@@ -202,12 +205,12 @@ class TestPulseStream : public QObject
             QFile::remove(bus);
             spawn(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                   QStringLiteral("--nopidfile"), QStringLiteral("--address=unix:path=") + bus});
-            if (!within(10'000, [&] { return QFile::exists(bus) || !running(); }) || !running())
+            if (!within(StartMs, [&] { return QFile::exists(bus) || !running(); }) || !running())
                 return QStringLiteral("the session bus did not start");
             const QString pipewire = m_dir.filePath(QStringLiteral("run/pipewire-0"));
             QFile::remove(pipewire);
             spawn(QStringLiteral("pipewire"));
-            if (!within(10'000, [&] { return QFile::exists(pipewire) || !running(); }) || !running())
+            if (!within(StartMs, [&] { return QFile::exists(pipewire) || !running(); }) || !running())
                 return QStringLiteral("PipeWire did not start");
             spawn(QStringLiteral("wireplumber"));
             spawn(QStringLiteral("pipewire-pulse"));
@@ -215,7 +218,7 @@ class TestPulseStream : public QObject
         QElapsedTimer clock;
         clock.start();
         QByteArray info;
-        while (clock.elapsed() < 10'000 && running()) {
+        while (clock.elapsed() < StartMs && running()) {
             if (pactl({QStringLiteral("info")}, &info) && info.contains(QByteArray("Default Sink: ") + Sink))
                 return {};
             QTest::qWait(20);
@@ -265,7 +268,7 @@ class TestPulseStream : public QObject
         QElapsedTimer clock;
         clock.start();
         while (count("source-outputs") < 1) {
-            if (clock.elapsed() > 10'000 || m_recorder->state() == QProcess::NotRunning)
+            if (clock.elapsed() > StartMs || m_recorder->state() == QProcess::NotRunning)
                 return false;
             QTest::qWait(10);
         }
@@ -382,6 +385,23 @@ class TestPulseStream : public QObject
         pa_context_unref(context);
         pa_mainloop_free(loop);
         return result == 1;
+    }
+
+    // The indexes of the server's playback streams (none when it does not
+    // answer).
+    static std::vector<uint32_t> streams()
+    {
+        QByteArray out;
+        std::vector<uint32_t> indexes;
+        if (!pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}, &out))
+            return indexes;
+        for (const QByteArray &line : out.trimmed().split('\n')) {
+            bool listed = false;
+            const uint32_t index = line.split('\t').value(0).toUInt(&listed);
+            if (listed)
+                indexes.push_back(index);
+        }
+        return indexes;
     }
 
     // How many of `what` (sink-inputs: playback streams, source-outputs:
@@ -668,31 +688,49 @@ private slots:
             QSKIP("PipeWire takes a stream while there is no sink, and links it once there is one");
         Tone tone;
         PulseStream stream(tone, PulseStream::Effects);
+        // Sound after sound, as a round plays them (a loss cuts one off).
+        const auto play = [&] {
+            if (tone.idle()) {
+                tone.play(10'000);
+                stream.wake();
+            }
+        };
         const auto heardAgain = [&](int ms) {
             listen();
             return within(ms, [&] {
-                if (tone.idle()) {
-                    tone.play(10'000);
-                    stream.wake();
-                }
+                play();
                 return heard();
             });
+        };
+        // The game's stream on the server other than `old`, while the game
+        // plays (a silent one would rest and leave the server before it is
+        // seen): its index, or -1 after ten seconds.
+        const auto playingStream = [&](qint64 old) {
+            qint64 found = -1;
+            within(10'000, [&] {
+                play();
+                for (uint32_t index : streams())
+                    if (qint64(index) != old)
+                        found = index;
+                return found >= 0;
+            });
+            return found;
         };
         stream.setWanted(true);
         QVERIFY2(heardAgain(5000), "no sound on the sink");
 
         if (!refused) {
-            // The stream that replaces a killed one is killed in turn.
+            // The stream that replaces a killed one is killed in turn. It is
+            // listened to once it is on the server: before, a recorder that
+            // fell behind may still carry what the sink played before the
+            // kill.
+            qint64 killed = -1;
             for (int kill = 1; kill <= 3; ++kill) {
-                QByteArray streams;
-                QVERIFY(pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}, &streams));
-                bool listed = false;
-                const uint32_t index = streams.trimmed().split('\t').value(0).toUInt(&listed);
-                QVERIFY2(listed, qPrintable(QStringLiteral("no stream on the server before kill %1").arg(kill)));
-                QVERIFY2(killStream(index), "the server did not kill the stream");
-                // What the sink played before the kill is still on its way
-                // to the recording; the game connects again a second later.
-                QTest::qWait(SoundOutput::RetryMs / 3);
+                const qint64 index = playingStream(killed);
+                QVERIFY2(index >= 0, qPrintable(QStringLiteral("no stream on the server before kill %1").arg(kill)));
+                QVERIFY2(killStream(uint32_t(index)), qPrintable(QStringLiteral("the server did not kill stream %1").arg(index)));
+                killed = index;
+                QVERIFY2(playingStream(killed) >= 0, qPrintable(QStringLiteral("no new stream on the server after kill %1").arg(kill)));
                 QVERIFY2(heardAgain(10'000), qPrintable(QStringLiteral("nothing heard after kill %1").arg(kill)));
             }
             return;
