@@ -71,6 +71,65 @@ private:
     std::atomic<qint64> m_left{0};
     int m_phase = 0;
 };
+
+// Drives the server's side of a stream without the game's SoundOutput, and
+// without its care (it sets its own state before it calls the server, and
+// so passes over any report that comes meanwhile): the connection is let go
+// from inside the report of a loss, every time one comes. Counts what the
+// server's side promises any caller: one report for each loss, and none of
+// a connection let go.
+class Caller : public SoundReports
+{
+public:
+    explicit Caller(Tone &tone) : m_tone(tone), m_server(PulseServer::make(tone, PulseStream::Effects, *this)) {}
+    ~Caller() override { m_server.reset(); }
+
+    void connect()
+    {
+        m_server->call([this] {
+            m_letGo = false;
+            m_server->connect();
+        });
+    }
+    // Returns once any report under way has ended.
+    void settle() { m_server->call([] {}); }
+
+    std::atomic<int> connections{0}; // streams that came on the server
+    std::atomic<int> losses{0};
+    std::atomic<int> stale{0};       // reports after the connection was let go
+
+    void connected() override
+    {
+        if (m_letGo)
+            ++stale;
+        else
+            ++connections;
+    }
+    void lost() override
+    {
+        if (m_letGo)
+            ++stale;
+        else
+            ++losses;
+        m_letGo = true;
+        m_server->disconnect();
+    }
+    void writable(qint64 bytes) override
+    {
+        if (m_letGo)
+            ++stale;
+        m_block.resize(size_t(bytes - bytes % 4));
+        if (!m_block.empty())
+            m_server->write(m_block.data(), m_tone.mix(m_block.data(), qint64(m_block.size())));
+    }
+    void timeout() override { ++stale; } // no timer is started
+
+private:
+    Tone &m_tone;
+    bool m_letGo = true;
+    std::vector<char> m_block;
+    std::unique_ptr<PulseServer> m_server;
+};
 }
 
 class TestPulseStream : public QObject
@@ -750,6 +809,30 @@ private slots:
                        QStringLiteral("rate=%1").arg(Rate), QStringLiteral("channels=2")}));
         QVERIFY2(startRecorder(), "the sink could not be recorded again");
         QVERIFY2(heardAgain(10'000), "nothing heard once the sink was back");
+    }
+
+    // The server's side of the stream keeps its word to a caller that lets
+    // go of the connection from inside the report that the server killed
+    // the stream: the kill is reported once, and nothing of the connection
+    // let go reaches the caller, though the client library winds up the
+    // killed stream while it disconnects.
+    void lossReportedOnceToACallerThatLetsGo()
+    {
+        Tone tone;
+        Caller caller(tone);
+        for (int kill = 1; kill <= 3; ++kill) {
+            tone.play(60'000);
+            caller.connect();
+            std::vector<uint32_t> playing;
+            QVERIFY2(within(10'000, [&] { return caller.connections == kill && !(playing = streams()).empty(); }),
+                     qPrintable(QStringLiteral("no stream on the server before kill %1").arg(kill)));
+            QVERIFY2(killStream(playing.front()), qPrintable(QStringLiteral("the server did not kill stream %1").arg(playing.front())));
+            QVERIFY2(within(10'000, [&] { return caller.losses == kill; }),
+                     qPrintable(QStringLiteral("kill %1 not reported").arg(kill)));
+            caller.settle();
+            QVERIFY2(caller.stale == 0, qPrintable(QStringLiteral("%1 reports of a connection let go, by kill %2").arg(caller.stale).arg(kill)));
+        }
+        QVERIFY2(rest(), "the stream stays on the server");
     }
 
     // The game's music on the real server. A new track is heard a moment
