@@ -883,15 +883,23 @@ private slots:
         });
         QVERIFY2(softer.isEmpty(), qPrintable(softer));
 
-        take();
-        audio.stopMusic();
-        QVERIFY(record(1500, pcm));
-        // The last sound heard: a recorder that fell behind may have left a
-        // short silence before it, while music that goes on is heard to the
-        // recording's end.
-        const auto last = std::find_if(pcm.rbegin(), pcm.rend(), [](qint16 sample) { return std::abs(sample) >= 100; });
-        const qint64 lastHeard = ms(qint64(pcm.rend() - last));
-        QVERIFY2(lastHeard <= 400, qPrintable(QStringLiteral("the music heard %1 ms after its stop").arg(lastHeard)));
+        const QString stopped = holds([&]() -> QString {
+            audio.playMusic(m_low, 100);
+            if (!musicHeardAt(5000, 100))
+                return QStringLiteral("the music is not heard before its stop");
+            take();
+            audio.stopMusic();
+            if (!record(1500, pcm))
+                return QStringLiteral("the sink could not be recorded");
+            // The last sound heard: a recorder that fell behind may have left
+            // a short silence before it, or still carry what the sink played
+            // before the stop, while music that goes on is heard to the
+            // recording's end.
+            const auto last = std::find_if(pcm.rbegin(), pcm.rend(), [](qint16 sample) { return std::abs(sample) >= 100; });
+            const qint64 lastHeard = ms(qint64(pcm.rend() - last));
+            return lastHeard <= 400 ? QString() : QStringLiteral("the music heard %1 ms after its stop").arg(lastHeard);
+        });
+        QVERIFY2(stopped.isEmpty(), qPrintable(stopped));
     }
 
     // A server that restores stream volumes must not hand the music's
