@@ -977,6 +977,13 @@ private slots:
         take();
         audio.playMusic(m_high, 10);
         QVERIFY(record(4000, pcm));
+        // A busy machine may start the track later: the recording goes on
+        // until it is heard.
+        within(10'000, [&] {
+            const std::vector<qint16> more = take();
+            pcm.insert(pcm.end(), more.begin(), more.end());
+            return firstAt(pcm, 1500) >= 0;
+        });
         audio.stopMusic();
         const qint64 loud = firstAt(pcm, 15000);
         QVERIFY2(loud < 0, qPrintable(QStringLiteral("the music heard at full volume %1 ms after the recording started, at volume 10").arg(ms(loud))));
