@@ -627,7 +627,8 @@ private slots:
             AudioOutput &audio = AudioOutput::instance();
             audio.stopMusic();
             audio.setEffectsOn(false);
-            QVERIFY2(rest(), "a stream of the game's stays on the server from the row before");
+            QVERIFY2(rest(), running() ? "a stream of the game's stays on the server from the row before"
+                                       : qPrintable(QStringLiteral("the %1 server ended").arg(m_kind)));
             take();
             return;
         }
