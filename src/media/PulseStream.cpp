@@ -11,14 +11,17 @@
 #include <utility>
 #include <vector>
 
-// Every call into SoundOutput happens with the main loop's lock held: the
-// library's callbacks run on its thread with the lock taken, and the game's
-// calls take it first.
-class PulseStream::Server : public SoundServer
+namespace {
+using Kind = PulseStream::Kind;
+
+// Every report happens with the main loop's lock held: the library's
+// callbacks run on its thread with the lock taken, and the callers' calls
+// take it first.
+class Server final : public PulseServer
 {
 public:
-    Server(SoundSource &source, const Kind &kind)
-        : m_output(source, *this, kind.name, kind.watchdogMs()), m_source(source), m_kind(kind)
+    Server(SoundSource &source, const Kind &kind, SoundReports &reports)
+        : m_reports(reports), m_source(source), m_kind(kind)
     {
         m_loop = pa_threaded_mainloop_new();
         if (!m_loop)
@@ -35,12 +38,15 @@ public:
     {
         if (!m_loop)
             return;
-        call([this] { m_output.setWanted(false); });
+        call([this] {
+            stopTimer();
+            disconnect();
+        });
         pa_threaded_mainloop_stop(m_loop);
         pa_threaded_mainloop_free(m_loop);
     }
 
-    template<typename F> void call(F f)
+    void call(const std::function<void()> &f) override
     {
         if (!m_loop)
             return;
@@ -48,7 +54,6 @@ public:
         f();
         pa_threaded_mainloop_unlock(m_loop);
     }
-    SoundOutput m_output;
 
     void connect() override
     {
@@ -59,13 +64,13 @@ public:
         m_context = pa_context_new_with_proplist(m_api, nullptr, properties);
         pa_proplist_free(properties);
         if (!m_context) {
-            m_output.lost();
+            m_reports.lost();
             return;
         }
         pa_context_set_state_callback(m_context, &Server::contextChanged, this);
         // Never start a server of our own: a missing one is waited for.
         if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-            m_output.lost();
+            m_reports.lost();
     }
 
     // The members are cleared before the client library is called: a
@@ -122,7 +127,7 @@ public:
         m_stream = pa_stream_new_with_proplist(m_context, name.constData(), &format, nullptr, properties);
         pa_proplist_free(properties);
         if (!m_stream) {
-            m_output.lost();
+            m_reports.lost();
             return;
         }
         pa_stream_set_state_callback(m_stream, &Server::streamChanged, this);
@@ -142,7 +147,7 @@ public:
         const auto flags = m_kind.lowLatency ? PA_STREAM_ADJUST_LATENCY : PA_STREAM_NOFLAGS;
         const pa_cvolume volume = levels();
         if (pa_stream_connect_playback(m_stream, nullptr, &buffer, flags, &volume, nullptr) < 0)
-            m_output.lost();
+            m_reports.lost();
     }
 
     void flush() override
@@ -218,7 +223,7 @@ private:
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
-            server->m_output.lost();
+            server->m_reports.lost();
             break;
         default:
             break;
@@ -235,11 +240,11 @@ private:
             // Before the first block is written, so that none is heard at
             // another volume.
             server->setStreamVolume();
-            server->m_output.connected();
+            server->m_reports.connected();
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            server->m_output.lost();
+            server->m_reports.lost();
             break;
         default:
             break;
@@ -259,7 +264,7 @@ private:
                                              now - server->m_lastFeed);
             server->m_lastFeed = now;
         }
-        server->m_output.writable(qint64(bytes));
+        server->m_reports.writable(qint64(bytes));
     }
 
     // A stream closed while the server was still making it: dropped once
@@ -299,9 +304,10 @@ private:
         auto *server = static_cast<Server *>(self);
         api->time_free(event);
         server->m_timer = nullptr;
-        server->m_output.timeout();
+        server->m_reports.timeout();
     }
 
+    SoundReports &m_reports;
     SoundSource &m_source;
     const Kind &m_kind;
     pa_threaded_mainloop *m_loop = nullptr;
@@ -314,31 +320,52 @@ private:
     int m_volume = 100;    // 0-100
 };
 
+}
+
 int PulseStream::Kind::watchdogMs() const { return bufferMs + SoundOutput::WatchdogMs; }
 
 const PulseStream::Kind PulseStream::Effects{"effects", 40, 0, 0, true, 25, "effects feed gap"};
 const PulseStream::Kind PulseStream::Music{"music", 2000, 200, 100, false, 2000, "music feed gap"};
 
-PulseStream::PulseStream(SoundSource &source, const Kind &kind) : m_server(std::make_unique<Server>(source, kind)) {}
+std::unique_ptr<PulseServer> PulseServer::make(SoundSource &source, const PulseStream::Kind &kind, SoundReports &reports)
+{
+    return std::make_unique<Server>(source, kind, reports);
+}
+
+// The server reports to the output, which is made after it: nothing is
+// reported before the output asks for a connection.
+struct PulseStream::Parts
+{
+    Parts(SoundSource &source, const Kind &kind)
+        : server(source, kind, output), output(source, server, kind.name, kind.watchdogMs()) {}
+    ~Parts()
+    {
+        server.call([this] { output.setWanted(false); });
+    }
+    Server server;
+    SoundOutput output;
+};
+
+PulseStream::PulseStream(SoundSource &source, const Kind &kind) : m_parts(std::make_unique<Parts>(source, kind)) {}
 
 PulseStream::~PulseStream() = default;
 
 void PulseStream::setWanted(bool wanted)
 {
-    m_server->call([&] { m_server->m_output.setWanted(wanted); });
+    m_parts->server.call([&] { m_parts->output.setWanted(wanted); });
 }
 
 void PulseStream::wake()
 {
-    m_server->call([&] { m_server->m_output.wake(); });
+    m_parts->server.call([&] { m_parts->output.wake(); });
 }
 
 void PulseStream::flush()
 {
-    m_server->call([&] { m_server->m_output.flush(); });
+    m_parts->server.call([&] { m_parts->output.flush(); });
 }
 
 void PulseStream::setVolume(int volume)
 {
-    m_server->call([&] { m_server->m_output.setVolume(volume); });
+    m_parts->server.call([&] { m_parts->output.setVolume(volume); });
 }

@@ -5,9 +5,10 @@
 // stream (keeping the connection) when the source is silent and connects
 // again when the server comes back. Callable from any thread; nothing here
 // waits for the server.
-#include <memory>
+#include "media/SoundOutput.h"
 
-class SoundSource;
+#include <functional>
+#include <memory>
 
 class PulseStream
 {
@@ -45,6 +46,17 @@ public:
     void setVolume(int volume);
 
 private:
-    class Server;
-    std::unique_ptr<Server> m_server;
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+// The server's side of a stream alone: the client library on a thread of
+// its own, reporting to whoever drives it (the game's SoundOutput in a
+// PulseStream). Every report comes with the stream's lock held, and every
+// call into it is made through call(), which holds it too.
+class PulseServer : public SoundServer
+{
+public:
+    static std::unique_ptr<PulseServer> make(SoundSource &source, const PulseStream::Kind &kind, SoundReports &reports);
+    virtual void call(const std::function<void()> &f) = 0;
 };

@@ -36,12 +36,29 @@ public:
     virtual void cutOff() = 0;
 };
 
+// What a server tells the stream that drives it (SoundOutput in the game),
+// serialised with every call into the server. Only the current connection
+// and stream are reported on: none of a connection or stream let go.
+class SoundReports
+{
+public:
+    virtual ~SoundReports() = default;
+    // The stream is on the server and asks for blocks.
+    virtual void connected() = 0;
+    // The connection or the stream ended, or could not be made.
+    virtual void lost() = 0;
+    // The server asks for `bytes` more.
+    virtual void writable(qint64 bytes) = 0;
+    // The timer started last has run out.
+    virtual void timeout() = 0;
+};
+
 class SoundServer
 {
 public:
     virtual ~SoundServer() = default;
     // Starts connecting and opening the playback stream; the answer comes
-    // later (or at once) as SoundOutput::connected() or lost().
+    // later (or at once) as SoundReports::connected() or lost().
     virtual void connect() = 0;
     // Drops the stream and the connection; no answer follows.
     virtual void disconnect() = 0;
@@ -58,12 +75,12 @@ public:
     virtual qint64 writableSize() = 0;
     // False when the server did not take the block.
     virtual bool write(const char *data, qint64 bytes) = 0;
-    // One shot: SoundOutput::timeout() after ms; a new start replaces it.
+    // One shot: SoundReports::timeout() after ms; a new start replaces it.
     virtual void startTimer(int ms) = 0;
     virtual void stopTimer() = 0;
 };
 
-class SoundOutput
+class SoundOutput : public SoundReports
 {
 public:
     static constexpr int RestMs = 500;
@@ -98,10 +115,10 @@ public:
     State state() const { return m_state; }
 
     // From the server.
-    void connected();
-    void lost();
-    void writable(qint64 bytes);
-    void timeout();
+    void connected() override;
+    void lost() override;
+    void writable(qint64 bytes) override;
+    void timeout() override;
 
 private:
     void connect();

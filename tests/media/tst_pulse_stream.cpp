@@ -42,6 +42,9 @@ constexpr int Rate = 48000;
 constexpr const char *Sink = "quillmere";
 // Louder than this on the monitor is the tone (full scale is 32767).
 constexpr int Loud = 8000;
+// A server or recorder that runs is waited for this long: on a busy machine
+// one may take many seconds to answer, while one that cannot start ends.
+constexpr int StartMs = 60'000;
 
 // A square tone at half scale when asked, silence otherwise.
 class Tone : public SoundSource
@@ -67,6 +70,65 @@ public:
 private:
     std::atomic<qint64> m_left{0};
     int m_phase = 0;
+};
+
+// Drives the server's side of a stream without the game's SoundOutput, and
+// without its care (it sets its own state before it calls the server, and
+// so passes over any report that comes meanwhile): the connection is let go
+// from inside the report of a loss, every time one comes. Counts what the
+// server's side promises any caller: one report for each loss, and none of
+// a connection let go.
+class Caller : public SoundReports
+{
+public:
+    explicit Caller(Tone &tone) : m_tone(tone), m_server(PulseServer::make(tone, PulseStream::Effects, *this)) {}
+    ~Caller() override { m_server.reset(); }
+
+    void connect()
+    {
+        m_server->call([this] {
+            m_letGo = false;
+            m_server->connect();
+        });
+    }
+    // Returns once any report under way has ended.
+    void settle() { m_server->call([] {}); }
+
+    std::atomic<int> connections{0}; // streams that came on the server
+    std::atomic<int> losses{0};
+    std::atomic<int> stale{0};       // reports after the connection was let go
+
+    void connected() override
+    {
+        if (m_letGo)
+            ++stale;
+        else
+            ++connections;
+    }
+    void lost() override
+    {
+        if (m_letGo)
+            ++stale;
+        else
+            ++losses;
+        m_letGo = true;
+        m_server->disconnect();
+    }
+    void writable(qint64 bytes) override
+    {
+        if (m_letGo)
+            ++stale;
+        m_block.resize(size_t(bytes - bytes % 4));
+        if (!m_block.empty())
+            m_server->write(m_block.data(), m_tone.mix(m_block.data(), qint64(m_block.size())));
+    }
+    void timeout() override { ++stale; } // no timer is started
+
+private:
+    Tone &m_tone;
+    bool m_letGo = true;
+    std::vector<char> m_block;
+    std::unique_ptr<PulseServer> m_server;
 };
 }
 
@@ -202,12 +264,12 @@ class TestPulseStream : public QObject
             QFile::remove(bus);
             spawn(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                   QStringLiteral("--nopidfile"), QStringLiteral("--address=unix:path=") + bus});
-            if (!within(10'000, [&] { return QFile::exists(bus) || !running(); }) || !running())
+            if (!within(StartMs, [&] { return QFile::exists(bus) || !running(); }) || !running())
                 return QStringLiteral("the session bus did not start");
             const QString pipewire = m_dir.filePath(QStringLiteral("run/pipewire-0"));
             QFile::remove(pipewire);
             spawn(QStringLiteral("pipewire"));
-            if (!within(10'000, [&] { return QFile::exists(pipewire) || !running(); }) || !running())
+            if (!within(StartMs, [&] { return QFile::exists(pipewire) || !running(); }) || !running())
                 return QStringLiteral("PipeWire did not start");
             spawn(QStringLiteral("wireplumber"));
             spawn(QStringLiteral("pipewire-pulse"));
@@ -215,7 +277,7 @@ class TestPulseStream : public QObject
         QElapsedTimer clock;
         clock.start();
         QByteArray info;
-        while (clock.elapsed() < 10'000 && running()) {
+        while (clock.elapsed() < StartMs && running()) {
             if (pactl({QStringLiteral("info")}, &info) && info.contains(QByteArray("Default Sink: ") + Sink))
                 return {};
             QTest::qWait(20);
@@ -265,7 +327,7 @@ class TestPulseStream : public QObject
         QElapsedTimer clock;
         clock.start();
         while (count("source-outputs") < 1) {
-            if (clock.elapsed() > 10'000 || m_recorder->state() == QProcess::NotRunning)
+            if (clock.elapsed() > StartMs || m_recorder->state() == QProcess::NotRunning)
                 return false;
             QTest::qWait(10);
         }
@@ -382,6 +444,23 @@ class TestPulseStream : public QObject
         pa_context_unref(context);
         pa_mainloop_free(loop);
         return result == 1;
+    }
+
+    // The indexes of the server's playback streams (none when it does not
+    // answer).
+    static std::vector<uint32_t> streams()
+    {
+        QByteArray out;
+        std::vector<uint32_t> indexes;
+        if (!pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}, &out))
+            return indexes;
+        for (const QByteArray &line : out.trimmed().split('\n')) {
+            bool listed = false;
+            const uint32_t index = line.split('\t').value(0).toUInt(&listed);
+            if (listed)
+                indexes.push_back(index);
+        }
+        return indexes;
     }
 
     // How many of `what` (sink-inputs: playback streams, source-outputs:
@@ -548,7 +627,8 @@ private slots:
             AudioOutput &audio = AudioOutput::instance();
             audio.stopMusic();
             audio.setEffectsOn(false);
-            QVERIFY2(rest(), "a stream of the game's stays on the server from the row before");
+            QVERIFY2(rest(), running() ? "a stream of the game's stays on the server from the row before"
+                                       : qPrintable(QStringLiteral("the %1 server ended").arg(m_kind)));
             take();
             return;
         }
@@ -668,31 +748,49 @@ private slots:
             QSKIP("PipeWire takes a stream while there is no sink, and links it once there is one");
         Tone tone;
         PulseStream stream(tone, PulseStream::Effects);
+        // Sound after sound, as a round plays them (a loss cuts one off).
+        const auto play = [&] {
+            if (tone.idle()) {
+                tone.play(10'000);
+                stream.wake();
+            }
+        };
         const auto heardAgain = [&](int ms) {
             listen();
             return within(ms, [&] {
-                if (tone.idle()) {
-                    tone.play(10'000);
-                    stream.wake();
-                }
+                play();
                 return heard();
             });
+        };
+        // The game's stream on the server other than `old`, while the game
+        // plays (a silent one would rest and leave the server before it is
+        // seen): its index, or -1 after ten seconds.
+        const auto playingStream = [&](qint64 old) {
+            qint64 found = -1;
+            within(10'000, [&] {
+                play();
+                for (uint32_t index : streams())
+                    if (qint64(index) != old)
+                        found = index;
+                return found >= 0;
+            });
+            return found;
         };
         stream.setWanted(true);
         QVERIFY2(heardAgain(5000), "no sound on the sink");
 
         if (!refused) {
-            // The stream that replaces a killed one is killed in turn.
+            // The stream that replaces a killed one is killed in turn. It is
+            // listened to once it is on the server: before, a recorder that
+            // fell behind may still carry what the sink played before the
+            // kill.
+            qint64 killed = -1;
             for (int kill = 1; kill <= 3; ++kill) {
-                QByteArray streams;
-                QVERIFY(pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}, &streams));
-                bool listed = false;
-                const uint32_t index = streams.trimmed().split('\t').value(0).toUInt(&listed);
-                QVERIFY2(listed, qPrintable(QStringLiteral("no stream on the server before kill %1").arg(kill)));
-                QVERIFY2(killStream(index), "the server did not kill the stream");
-                // What the sink played before the kill is still on its way
-                // to the recording; the game connects again a second later.
-                QTest::qWait(SoundOutput::RetryMs / 3);
+                const qint64 index = playingStream(killed);
+                QVERIFY2(index >= 0, qPrintable(QStringLiteral("no stream on the server before kill %1").arg(kill)));
+                QVERIFY2(killStream(uint32_t(index)), qPrintable(QStringLiteral("the server did not kill stream %1").arg(index)));
+                killed = index;
+                QVERIFY2(playingStream(killed) >= 0, qPrintable(QStringLiteral("no new stream on the server after kill %1").arg(kill)));
                 QVERIFY2(heardAgain(10'000), qPrintable(QStringLiteral("nothing heard after kill %1").arg(kill)));
             }
             return;
@@ -712,6 +810,30 @@ private slots:
                        QStringLiteral("rate=%1").arg(Rate), QStringLiteral("channels=2")}));
         QVERIFY2(startRecorder(), "the sink could not be recorded again");
         QVERIFY2(heardAgain(10'000), "nothing heard once the sink was back");
+    }
+
+    // The server's side of the stream keeps its word to a caller that lets
+    // go of the connection from inside the report that the server killed
+    // the stream: the kill is reported once, and nothing of the connection
+    // let go reaches the caller, though the client library winds up the
+    // killed stream while it disconnects.
+    void lossReportedOnceToACallerThatLetsGo()
+    {
+        Tone tone;
+        Caller caller(tone);
+        for (int kill = 1; kill <= 3; ++kill) {
+            tone.play(60'000);
+            caller.connect();
+            std::vector<uint32_t> playing;
+            QVERIFY2(within(10'000, [&] { return caller.connections == kill && !(playing = streams()).empty(); }),
+                     qPrintable(QStringLiteral("no stream on the server before kill %1").arg(kill)));
+            QVERIFY2(killStream(playing.front()), qPrintable(QStringLiteral("the server did not kill stream %1").arg(playing.front())));
+            QVERIFY2(within(10'000, [&] { return caller.losses == kill; }),
+                     qPrintable(QStringLiteral("kill %1 not reported").arg(kill)));
+            caller.settle();
+            QVERIFY2(caller.stale == 0, qPrintable(QStringLiteral("%1 reports of a connection let go, by kill %2").arg(caller.stale).arg(kill)));
+        }
+        QVERIFY2(rest(), "the stream stays on the server");
     }
 
     // The game's music on the real server. A new track is heard a moment
@@ -762,15 +884,23 @@ private slots:
         });
         QVERIFY2(softer.isEmpty(), qPrintable(softer));
 
-        take();
-        audio.stopMusic();
-        QVERIFY(record(1500, pcm));
-        // The last sound heard: a recorder that fell behind may have left a
-        // short silence before it, while music that goes on is heard to the
-        // recording's end.
-        const auto last = std::find_if(pcm.rbegin(), pcm.rend(), [](qint16 sample) { return std::abs(sample) >= 100; });
-        const qint64 lastHeard = ms(qint64(pcm.rend() - last));
-        QVERIFY2(lastHeard <= 400, qPrintable(QStringLiteral("the music heard %1 ms after its stop").arg(lastHeard)));
+        const QString stopped = holds([&]() -> QString {
+            audio.playMusic(m_low, 100);
+            if (!musicHeardAt(5000, 100))
+                return QStringLiteral("the music is not heard before its stop");
+            take();
+            audio.stopMusic();
+            if (!record(1500, pcm))
+                return QStringLiteral("the sink could not be recorded");
+            // The last sound heard: a recorder that fell behind may have left
+            // a short silence before it, or still carry what the sink played
+            // before the stop, while music that goes on is heard to the
+            // recording's end.
+            const auto last = std::find_if(pcm.rbegin(), pcm.rend(), [](qint16 sample) { return std::abs(sample) >= 100; });
+            const qint64 lastHeard = ms(qint64(pcm.rend() - last));
+            return lastHeard <= 400 ? QString() : QStringLiteral("the music heard %1 ms after its stop").arg(lastHeard);
+        });
+        QVERIFY2(stopped.isEmpty(), qPrintable(stopped));
     }
 
     // A server that restores stream volumes must not hand the music's
@@ -848,6 +978,13 @@ private slots:
         take();
         audio.playMusic(m_high, 10);
         QVERIFY(record(4000, pcm));
+        // A busy machine may start the track later: the recording goes on
+        // until it is heard.
+        within(10'000, [&] {
+            const std::vector<qint16> more = take();
+            pcm.insert(pcm.end(), more.begin(), more.end());
+            return firstAt(pcm, 1500) >= 0;
+        });
         audio.stopMusic();
         const qint64 loud = firstAt(pcm, 15000);
         QVERIFY2(loud < 0, qPrintable(QStringLiteral("the music heard at full volume %1 ms after the recording started, at volume 10").arg(ms(loud))));
