@@ -1,5 +1,6 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -70,6 +71,11 @@ int32_t saturate(double value)
 int32_t toInt32(QStringView text)
 {
     return saturate(val(text));
+}
+
+int32_t narrow(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 QString fromInt(int64_t value)

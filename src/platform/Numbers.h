@@ -10,5 +10,6 @@ namespace Numbers {
 double val(QStringView text);
 int32_t saturate(double value);           // NaN gives 0
 int32_t toInt32(QStringView text);         // saturate(val(text)), fraction dropped toward zero
+int32_t narrow(int64_t value);             // the nearest 32-bit value
 QString fromInt(int64_t value);            // decimal, no padding, no plus sign
 }

@@ -4,6 +4,7 @@
 #include "assets/Assets.h"
 #include "assets/ObjectKinds.h"
 #include "designer/rules/ToolTable.h"
+#include "platform/Drawing.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -45,15 +46,17 @@ bool miscLook(int shape, MiscLook &look)
 
 bool usable(const PicturePtr &picture) { return picture && !picture->isNull(); }
 
+// Positions read from a course may lie anywhere in 32 bits: the sums below
+// are taken in 64, and what lies far off the canvas is cut before Qt sees it.
 void drawWhole(QPainter &g, const PicturePtr &picture, int x, int y)
 {
     if (usable(picture))
-        g.drawImage(x, y, picture->drawable());
+        Drawing::image(g, x, y, picture->drawable());
 }
 
 void highlight(QPainter &g, int x, int y, int width, int height)
 {
-    g.fillRect(QRect(x - 2, y - 2, width + 4, height + 4), kRed);
+    Drawing::fillRect(g, int64_t(x) - 2, int64_t(y) - 2, int64_t(width) + 4, int64_t(height) + 4, kRed);
 }
 
 void drawHillFrame(QPainter &g, const PicturePtr &picture, int x, int y)
@@ -62,7 +65,7 @@ void drawHillFrame(QPainter &g, const PicturePtr &picture, int x, int y)
         return;
     g.setPen(QPen(QColor(0x00, 0xFF, 0x00), 1));
     g.setBrush(Qt::NoBrush);
-    g.drawRect(QRect(x, y, picture->width() - 1, picture->height() - 1));
+    Drawing::rect(g, x, y, picture->width() - 1, picture->height() - 1);
 }
 
 void drawMisc(QPainter &g, int shape, int x, int y, bool selected)
@@ -75,10 +78,7 @@ void drawMisc(QPainter &g, int shape, int x, int y, bool selected)
     const PicturePtr picture = Module1::pictureAt(Module1::pMisc, shape);
     if (!usable(picture))
         return;
-    if (look.cell.isEmpty())
-        g.drawImage(x, y, picture->drawable());
-    else
-        g.drawImage(QPoint(x, y), picture->drawable(), look.cell);
+    Drawing::image(g, x, y, picture->drawable(), look.cell);
 }
 
 // An object family drawn from its last element down to the first, so that
@@ -96,7 +96,7 @@ void drawFamily(QPainter &g, const DesignState::BoardList &list, const std::arra
             continue;
         if (i == selected)
             highlight(g, b->StartX, b->StartY, picture->width(), picture->height());
-        g.drawImage(b->StartX, b->StartY, picture->drawable());
+        Drawing::image(g, b->StartX, b->StartY, picture->drawable());
         if (hillFrame)
             drawHillFrame(g, picture, b->StartX, b->StartY);
     }
@@ -108,23 +108,25 @@ void drawLetter(QPainter &g, const QString &letter, int x, int y)
     g.drawText(QPoint(x, y), letter);
 }
 
-void drawDisc(QPainter &g, const QRect &square, const QColor &colour)
+// A disc filling the size x size square at (x, y).
+void drawDisc(QPainter &g, int64_t x, int64_t y, int size, const QColor &colour)
 {
     g.setPen(Qt::NoPen);
     g.setBrush(colour);
-    g.drawEllipse(square);
+    Drawing::ellipse(g, x, y, size, size);
     g.setBrush(Qt::NoBrush);
 }
 
 void drawWallPreview(QPainter &g, const cboard &start, int mx, int my)
 {
-    const bool flat = std::abs(start.StartY - my) < std::abs(start.StartX - mx);
+    const int64_t sx = start.StartX, sy = start.StartY;
+    const bool flat = std::llabs(sy - my) < std::llabs(sx - mx);
     for (int k = 0; k < 5; ++k) {
         g.setPen(QPen(QColor::fromRgb(kPreviewColours[k]), 1));
         if (flat)
-            g.drawLine(start.StartX, start.StartY + k, mx, my + k);
+            Drawing::line(g, sx, sy + k, mx, int64_t(my) + k);
         else
-            g.drawLine(start.StartX + k, start.StartY, mx + k, my);
+            Drawing::line(g, sx + k, sy, int64_t(mx) + k, my);
     }
     drawLetter(g, QStringLiteral("E"), mx, my);
 }
@@ -139,7 +141,7 @@ void drawToolPreview(QPainter &g, const DesignEditor &e, int mx, int my)
         break;
     case HoleMode:
         if (chosen)
-            drawDisc(g, QRect(mx, my, 10, 10), Qt::black);
+            drawDisc(g, mx, my, 10, Qt::black);
         break;
     case TeeBoxMode:
         if (chosen)
@@ -193,14 +195,15 @@ void DrawBoard(QPainter &g, const DesignState::BoardList &walls, int i, bool sel
     if (i < 0 || size_t(i) >= walls.size() || !walls[size_t(i)])
         return;
     const cboard &w = *walls[size_t(i)];
-    const int dx = std::abs(w.StartX - w.EndX);
-    const int dy = std::abs(w.StartY - w.EndY);
+    const int64_t sx = w.StartX, sy = w.StartY, ex = w.EndX, ey = w.EndY;
+    const int64_t dx = std::llabs(sx - ex);
+    const int64_t dy = std::llabs(sy - ey);
     for (int k = 0; k < 7; ++k) {
         g.setPen(QPen(selected ? kRed : QColor::fromRgb(kWallColours[k]), 1));
         if (dy < dx)
-            g.drawLine(w.StartX, w.StartY + k, w.EndX, w.EndY + k);
+            Drawing::line(g, sx, sy + k, ex, ey + k);
         else
-            g.drawLine(w.StartX + k, w.StartY, w.EndX + k, w.EndY);
+            Drawing::line(g, sx + k, sy, ex + k, ey);
     }
 }
 
@@ -217,8 +220,8 @@ void drawTeeMarker(QPainter &g, int x, int y)
         square.setPixelColor(0, i, rim);
         square.setPixelColor(39, i, rim);
     }
-    g.drawImage(x, y, square);
-    drawDisc(g, QRect(x + 15, y + 15, 10, 10), Qt::white);
+    Drawing::image(g, x, y, square);
+    drawDisc(g, int64_t(x) + 15, int64_t(y) + 15, 10, Qt::white);
 }
 
 QImage compose(const DesignEditor &e, int mx, int my) { return compose(e, QPoint(mx, my)); }
@@ -267,7 +270,7 @@ QImage compose(const DesignEditor &e, std::optional<QPoint> pointer)
     drawFamily(g, s.mySand, Module1::pSand, -1, false, ObjectKinds::Soft::Bush);
 
     if (s.myHole.Complete)
-        drawDisc(g, QRect(s.myHole.StartX, s.myHole.StartY, 12, 12), Qt::black);
+        drawDisc(g, s.myHole.StartX, s.myHole.StartY, 12, Qt::black);
     if (s.myTeeBox.Complete)
         drawTeeMarker(g, s.myTeeBox.StartX, s.myTeeBox.StartY);
 

@@ -429,7 +429,7 @@ void BallMotion::wallSection(Sprite *wall)
     // the wall reflects it again. Skipped regardless, a wall let such a ball
     // sink into its band and out through the far side.
     if ((i == s.onBoard || i == s.lastWallHit)
-        && Bounce::headingAway(*record, s.myLastBallx + 5, s.myLastBallY + 5, ball->Angle))
+        && Bounce::headingAway(*record, double(s.myLastBallx) + 5, double(s.myLastBallY) + 5, ball->Angle))
         return;
     // A wall of zero length has no direction to mirror about: the ball
     // goes straight back.
@@ -468,8 +468,8 @@ void BallMotion::cupSection()
     s.hitSand = false;
     ball->Speed = 0;
     Sprite *sprite = m_field.sBall.get();
-    sprite->X = m_field.sHole->X + 2;
-    sprite->Y = m_field.sHole->Y + 2;
+    sprite->X = Numbers::narrow(int64_t(m_field.sHole->X) + 2);
+    sprite->Y = Numbers::narrow(int64_t(m_field.sHole->Y) + 2);
     history.mHistory.push_back(sprite->X);
     history.mHistory.push_back(sprite->Y);
     s.hitCup = true;
@@ -489,10 +489,11 @@ bool BallMotion::hardHazardSection(Sprite *rock)
     if (!record)
         return true;
     cBall *ball = Module1::myBall.get();
-    const int X = m_field.sBall->X;
-    const int Y = m_field.sBall->Y;
-    const int sx = record->StartX;
-    const int sy = record->StartY;
+    // 64 bits: an object read from a course may lie anywhere in 32.
+    const int64_t X = m_field.sBall->X;
+    const int64_t Y = m_field.sBall->Y;
+    const int64_t sx = record->StartX;
+    const int64_t sy = record->StartY;
     const int shape = record->Shape;
 
     if (shape == Hard::BrickAcross || shape == Hard::BrickUpright || shape == Hard::LogAcross
@@ -649,10 +650,10 @@ void BallMotion::miscSection(Sprite *object)
 
     cBall *ball = Module1::myBall.get();
     Sprite *ballSprite = m_field.sBall.get();
-    const int bx = ballSprite->X;
-    const int by = ballSprite->Y;
-    const int ox = object->X;
-    const int oy = object->Y;
+    const int64_t bx = ballSprite->X;
+    const int64_t by = ballSprite->Y;
+    const int64_t ox = object->X;
+    const int64_t oy = object->Y;
 
     switch (record->Shape) {
     case Anima::Spinner: // spinner pad: its sound on entry only, a turn on every step
@@ -699,8 +700,8 @@ void BallMotion::miscSection(Sprite *object)
         play(Assets::InCup());
         Random &random = Random::instance();
         const cboard *exit = exits[size_t(random.inRange(0, int(exits.size()) - 1))];
-        ballSprite->X = exit->StartX + 7;
-        ballSprite->Y = exit->StartY + 7;
+        ballSprite->X = Numbers::narrow(int64_t(exit->StartX) + 7);
+        ballSprite->Y = Numbers::narrow(int64_t(exit->StartY) + 7);
         ball->RealX = ballSprite->X;
         ball->RealY = ballSprite->Y;
         const double d = random.inRange(10, 45) / 100.0;

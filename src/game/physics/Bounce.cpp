@@ -43,10 +43,10 @@ bool isDegenerateWall(const cboard &wall)
 
 double wallNormal(const cboard &wall)
 {
-    // Int32 differences, double quotient: a vertical wall divides by zero and
+    // Exact differences, double quotient: a vertical wall divides by zero and
     // gives +/- infinity, whose arctangent is +/- pi/2.
-    const int dy = wall.EndY - wall.StartY;
-    const int dx = wall.EndX - wall.StartX;
+    const int64_t dy = int64_t(wall.EndY) - wall.StartY;
+    const int64_t dx = int64_t(wall.EndX) - wall.StartX;
     return std::atan(double(dy) / double(dx)) + 1.57;
 }
 
@@ -58,7 +58,7 @@ bool headingAway(const cboard &wall, double cx, double cy, double angle)
         return true;
     const double vx = std::cos(angle), vy = std::sin(angle);
     const double rx = cx - wall.StartX, ry = cy - wall.StartY;
-    const double dx = wall.EndX - wall.StartX, dy = wall.EndY - wall.StartY;
+    const double dx = double(wall.EndX) - wall.StartX, dy = double(wall.EndY) - wall.StartY;
     const double side = dx * ry - dy * rx;
     const double motion = dx * vy - dy * vx;
     return (side > 0 && motion > 0) || (side < 0 && motion < 0);
@@ -79,15 +79,15 @@ Slope hillSlope(int shape)
     }
 }
 
-double barNormal(bool horizontal, int lastX, int lastY, int sx, int sy, int length, double angle)
+double barNormal(bool horizontal, int64_t lastX, int64_t lastY, int64_t sx, int64_t sy, int64_t length, double angle)
 {
     constexpr int Ball = 10;
     constexpr int Thickness = 10;
     // Across the bar and along it, whichever way the bar lies.
-    const int across = horizontal ? lastY : lastX;
-    const int acrossStart = horizontal ? sy : sx;
-    const int along = horizontal ? lastX : lastY;
-    const int alongStart = horizontal ? sx : sy;
+    const int64_t across = horizontal ? lastY : lastX;
+    const int64_t acrossStart = horizontal ? sy : sx;
+    const int64_t along = horizontal ? lastX : lastY;
+    const int64_t alongStart = horizontal ? sx : sy;
     const double side = horizontal ? 1.57 : 3.14;
     const double end = horizontal ? 3.14 : 1.57;
     if (across + Ball <= acrossStart || across >= acrossStart + Thickness)
@@ -99,15 +99,15 @@ double barNormal(bool horizontal, int lastX, int lastY, int sx, int sy, int leng
     return acrossMotion >= alongMotion ? side : end;
 }
 
-double laserBoxNormal(double angle, int bx, int by, int ox, int oy)
+double laserBoxNormal(double angle, int64_t bx, int64_t by, int64_t ox, int64_t oy)
 {
     double a = angle;
     if (a < 0)
         a = a + 6.28;
     if (a > 6.28)
         a = a - 6.28;
-    const int dx = ox - bx;
-    const int dy = oy - by;
+    const int64_t dx = ox - bx;
+    const int64_t dy = oy - by;
 
     // The box is 20 pixels wide; the tests split it at its middle, strictly
     // on some rows and inclusively on others.
@@ -146,27 +146,27 @@ double laserBoxNormal(double angle, int bx, int by, int ox, int oy)
     return 0;
 }
 
-Kick kick(int bx, int by, int ox, int oy)
+Kick kick(int64_t bx, int64_t by, int64_t ox, int64_t oy)
 {
     Kick k;
     if (!(ox < bx + 5 && bx < ox + 35 && oy < by + 5 && by < oy + 35))
         return k;
     k.fires = true;
-    const int dx = std::abs(ox - bx);
-    const int dy = std::abs(oy - by);
+    const int64_t dx = std::llabs(ox - bx);
+    const int64_t dy = std::llabs(oy - by);
     if (dx < 20 && dy < 20) {
         k.setX = true;
-        k.position = ox - 10;
+        k.position = double(ox - 10);
         k.angle = Pi;
     } else if (dx < 20) {
-        k.position = oy + 40;
+        k.position = double(oy + 40);
         k.angle = Pi / 2;
     } else if (dy < 20) {
-        k.position = oy - 10;
+        k.position = double(oy - 10);
         k.angle = Pi + Pi / 2;
     } else {
         k.setX = true;
-        k.position = ox + 40;
+        k.position = double(ox + 40);
         k.angle = 0;
     }
     return k;

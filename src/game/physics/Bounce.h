@@ -3,6 +3,10 @@
 // are radians, 0 pointing right and growing clockwise on the screen (y grows
 // downwards). Several rules use the rounded literals 1.57, 3.14 and 6.28 on
 // purpose: the feel of the game depends on them, so they are kept as written.
+// Positions come from course files and may lie anywhere in 32 bits: the rules
+// take them, and their sums, in 64 bits.
+#include <cstdint>
+
 class cboard;
 
 namespace Bounce {
@@ -43,11 +47,11 @@ Slope hillSlope(int shape);
 // (lastX, lastY), so the face is the one it came through. A box already
 // overlapping the bar (a shot from on top of it, a grazed corner) meets the
 // face across its main direction of travel.
-double barNormal(bool horizontal, int lastX, int lastY, int sx, int sy, int length, double angle);
+double barNormal(bool horizontal, int64_t lastX, int64_t lastY, int64_t sx, int64_t sy, int64_t length, double angle);
 
 // The side of a laser box the ball bounces off, as a normal angle, from the
 // ball's direction and the two sprites' top-left corners.
-double laserBoxNormal(double angle, int bx, int by, int ox, int oy);
+double laserBoxNormal(double angle, int64_t bx, int64_t by, int64_t ox, int64_t oy);
 
 // Where a kicker fires the ball out of, from the two sprites' top-left corners.
 struct Kick {
@@ -56,6 +60,6 @@ struct Kick {
     double position = 0;  // the new RealX or RealY
     double angle = 0;
 };
-Kick kick(int bx, int by, int ox, int oy);
+Kick kick(int64_t bx, int64_t by, int64_t ox, int64_t oy);
 
 }

@@ -1,6 +1,7 @@
 #include "game/play/PuttInput.h"
 
 #include "game/render/Emboss.h"
+#include "platform/Drawing.h"
 #include "platform/Services.h"
 
 #include <QPainter>
@@ -11,8 +12,8 @@ namespace PuttInput {
 
 double dragDistance(int ballX, int ballY, int x, int y, bool shift)
 {
-    const double dx = double(ballX + BallCentre) - double(x);
-    const double dy = double(ballY + BallCentre) - double(y);
+    const double dx = double(ballX) + BallCentre - double(x);
+    const double dy = double(ballY) + BallCentre - double(y);
     const double distance = std::sqrt(dx * dx + dy * dy);
     return std::min(distance, shift ? ShiftDistanceCap : DistanceCap);
 }
@@ -50,7 +51,8 @@ Shot release(int ballX, int ballY, int x, int y, bool shift, bool turbo, Random 
     if (turbo)
         shot.speed = TurboSpeed;
 
-    double angle = std::atan2(double(y) - (ballY + BallCentre), double(aimX) - (ballX + BallCentre)) + 3.14;
+    const double centreX = double(ballX) + BallCentre, centreY = double(ballY) + BallCentre;
+    double angle = std::atan2(double(y) - centreY, double(aimX) - centreX) + 3.14;
     if (angle > 6.28)
         angle -= 6.28;
 
@@ -91,7 +93,9 @@ PicturePtr aimLinePicture(int ballX, int ballY, int x, int y, PicturePtr reuse)
         QPainter g(&picture->mutableImage());
         g.setRenderHint(QPainter::Antialiasing, false);
         g.setPen(QPen(QColor(0, 0, 0), 0));
-        g.drawLine(ballX + BallCentre, ballY + BallCentre, x, y);
+        // A ball far off the field (a tee read from a course anywhere in 32
+        // bits) still has its line come in from its side.
+        Drawing::line(g, int64_t(ballX) + BallCentre, int64_t(ballY) + BallCentre, x, y);
     }
     return picture;
 }

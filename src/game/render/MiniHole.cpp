@@ -3,6 +3,7 @@
 #include "app/Module1.h"
 #include "assets/Assets.h"
 #include "game/render/PlayingField.h"
+#include "platform/Drawing.h"
 #include "platform/SpriteSurface.h"
 
 #include <QPainter>
@@ -16,7 +17,7 @@ namespace {
 void drawAt(QPainter &g, const PicturePtr &picture, int x, int y)
 {
     if (picture && !picture->isNull())
-        g.drawImage(x, y, picture->drawable());
+        Drawing::image(g, x, y, picture->drawable());
 }
 
 template <size_t N>
@@ -100,7 +101,7 @@ void DrawMiniScreen(QPainter &g, const PlayingField &field, bool full)
     if (field.sHole) {
         g.setPen(Qt::NoPen);
         g.setBrush(QColor(0, 0, 0));
-        g.drawEllipse(QRect(field.sHole->X, field.sHole->Y, 12, 12));
+        Drawing::ellipse(g, field.sHole->X, field.sHole->Y, 12, 12);
         g.setBrush(Qt::NoBrush);
     }
     if (Module1::myTeeBox)

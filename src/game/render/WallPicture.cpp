@@ -1,6 +1,7 @@
 #include "game/render/WallPicture.h"
 
-#include <QPaintDevice>
+#include "platform/Drawing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -23,64 +24,13 @@ bool shiftsDown(const cboard &wall)
     return ady < adx;
 }
 
-namespace {
-
-// Liang-Barsky: cuts the segment to the rectangle; false when nothing is left.
-bool clipSegment(double &x1, double &y1, double &x2, double &y2, double left, double top, double right, double bottom)
-{
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    const double ox = x1, oy = y1;
-    x1 = ox + t0 * dx;
-    y1 = oy + t0 * dy;
-    x2 = ox + t1 * dx;
-    y2 = oy + t1 * dy;
-    return true;
-}
-
-} // namespace
-
 void drawBand(QPainter &g, const cboard &wall, int64_t x0, int64_t y0, const Colours &colours)
 {
     const bool down = shiftsDown(wall);
-    const QPaintDevice *device = g.device();
-    const int64_t w = device ? device->width() : 0;
-    const int64_t h = device ? device->height() : 0;
-    // Coordinates beyond this reach are cut before they meet the renderer.
-    const int64_t safe = 1 << 15;
     for (int k = 0; k < 7; ++k) {
         g.setPen(QColor::fromRgb(colours[size_t(k)]));
-        int64_t ax = int64_t(wall.StartX) - x0 + (down ? 0 : k);
-        int64_t ay = int64_t(wall.StartY) - y0 + (down ? k : 0);
-        int64_t bx = int64_t(wall.EndX) - x0 + (down ? 0 : k);
-        int64_t by = int64_t(wall.EndY) - y0 + (down ? k : 0);
-        const auto outside = [&](int64_t v) { return v < -safe || v > safe; };
-        if (outside(ax) || outside(ay) || outside(bx) || outside(by)) {
-            double fx1 = double(ax), fy1 = double(ay), fx2 = double(bx), fy2 = double(by);
-            if (!clipSegment(fx1, fy1, fx2, fy2, -8.0, -8.0, double(w + 8), double(h + 8)))
-                continue;
-            ax = std::llround(fx1);
-            ay = std::llround(fy1);
-            bx = std::llround(fx2);
-            by = std::llround(fy2);
-        }
-        g.drawLine(QPoint(int(ax), int(ay)), QPoint(int(bx), int(by)));
+        Drawing::line(g, int64_t(wall.StartX) - x0 + (down ? 0 : k), int64_t(wall.StartY) - y0 + (down ? k : 0),
+                      int64_t(wall.EndX) - x0 + (down ? 0 : k), int64_t(wall.EndY) - y0 + (down ? k : 0));
     }
 }
 

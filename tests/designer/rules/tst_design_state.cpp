@@ -117,7 +117,7 @@ QString storeBestScore(const QString &path, int total)
     for (int s = 0; s < total; ++s)
         Module1::gPlayers[1]->AddStroke(1 + s % 18);
     try {
-        BestScore::store(BestScore::roundBest(QStringLiteral("1/2/2026")));
+        ::BestScore::store(::BestScore::roundBest(QStringLiteral("1/2/2026")));
     } catch (const std::exception &error) {
         return QString::fromUtf8(error.what());
     }

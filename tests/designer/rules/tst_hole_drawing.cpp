@@ -11,6 +11,7 @@
 
 #include <QtTest>
 #include <functional>
+#include <limits>
 
 using namespace DesignerTools;
 
@@ -185,6 +186,53 @@ private slots:
         QCOMPARE(picture.size(), QSize(500, 400));
         const QRgb expected = colour == kGrass ? Assets::Grass()->pixel(at.x(), at.y()) : colour;
         QCOMPARE(QString::number(picture.pixel(at) & 0xFFFFFF, 16), QString::number(expected & 0xFFFFFF, 16));
+    }
+
+    // A hole read from a course may hold any 32-bit position. Whatever lies
+    // out of reach draws nothing, also when chosen for removal, and a wall
+    // from one end of the range to the other crosses the canvas as a shorter
+    // wall on its line does.
+    void positionsAtTheLimits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("no mode") << -1;
+        QTest::newRow("wall chosen") << int(EraseWall);
+        QTest::newRow("rock chosen") << int(RemoveRock);
+        QTest::newRow("sand chosen") << int(RemoveSand);
+        QTest::newRow("hill chosen") << int(RemoveHill);
+        QTest::newRow("animated object chosen") << int(RemoveMisc);
+        QTest::newRow("clipart chosen") << int(RemoveClipart);
+    }
+    void positionsAtTheLimits()
+    {
+        QFETCH(int, mode);
+        constexpr int Max = std::numeric_limits<int>::max(), Min = std::numeric_limits<int>::min();
+        Scene reference;
+        reference.wall(-100, -100, 600, 600);
+        const QImage expected = HoleDrawing::compose(reference.editor, std::nullopt);
+
+        Scene scene;
+        scene.wall(Min, Min, Max, Max);
+        scene.wall(Max, Max, Max, Max);
+        scene.wall(Min, Max, Min, Min);
+        for (DesignState::BoardList *list : {&scene.state.myRocks, &scene.state.mySand, &scene.state.myHills,
+                                             &scene.state.myMisc, &scene.state.myClipart}) {
+            const int shape = list == &scene.state.myMisc ? 1 : list == &scene.state.mySand ? 4 : 1;
+            scene.object(*list, Max, Max, shape);
+            scene.object(*list, Min, Min, shape);
+            scene.object(*list, Max - 3, Min + 1, shape);
+        }
+        Module1::pMisc[1] = solid(40, 40, 0x123456);
+        scene.state.myHole.StartX = Max;
+        scene.state.myHole.StartY = Max - 5;
+        scene.state.myHole.Complete = true;
+        scene.state.myTeeBox.StartX = Max - 10;
+        scene.state.myTeeBox.StartY = Min;
+        scene.state.myTeeBox.Complete = true;
+        scene.editor.mode = mode;
+        scene.editor.deleteRows = QStringList {QStringLiteral("0"), QStringLiteral("1")};
+        scene.editor.deleteIndex = 1;
+        QCOMPARE(HoleDrawing::compose(scene.editor, std::nullopt), expected);
     }
 
     void holeTextLabel()

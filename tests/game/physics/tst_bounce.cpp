@@ -7,6 +7,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <limits>
 
 class TestBounce : public QObject
 {
@@ -20,6 +21,7 @@ private slots:
     void hillSlopes();
     void kickerSides_data();
     void kickerSides();
+    void positionsAtTheLimits();
     void historyText();
     void commandLines();
 };
@@ -48,6 +50,9 @@ void TestBounce::wallReflection_data()
     QTest::newRow("horizontal, straight down") << 0 << 100 << 50 << 100 << 1.57 << 4.71;
     QTest::newRow("horizontal, angle 1") << 50 << 100 << 0 << 100 << 1.0 << 5.28;
     QTest::newRow("45 degrees, moving right") << 0 << 0 << 10 << 10 << 0.0 << 2 * (std::atan(1.0) + 1.57) - 3.14;
+    QTest::newRow("nearly upright, end to end of the range")
+        << 0 << std::numeric_limits<int>::min() << 1 << std::numeric_limits<int>::max() << 0.0
+        << 2 * (std::atan(4294967295.0) + 1.57) - 3.14;
 }
 
 void TestBounce::wallReflection()
@@ -156,6 +161,20 @@ void TestBounce::kickerSides()
     QCOMPARE(k.setX, setX);
     QCOMPARE(k.position, position);
     QCOMPARE(k.angle, angle);
+}
+
+// Objects and a ball near the 32-bit limits (positions read from a course)
+// meet as they would anywhere else.
+void TestBounce::positionsAtTheLimits()
+{
+    constexpr int Max = std::numeric_limits<int>::max();
+    const Bounce::Kick k = Bounce::kick(Max, Max, Max - 30, Max - 30);
+    QVERIFY(k.fires);
+    QVERIFY(k.setX);
+    QCOMPARE(k.position, double(Max) + 10);
+    QCOMPARE(Bounce::laserBoxNormal(0.5, Max - 3, Max - 3, Max - 5, Max - 5), -3.14);
+    // The ball came in along a horizontal bar: its end, not its side.
+    QCOMPARE(Bounce::barNormal(true, Max - 20, Max - 5, Max - 15, Max - 8, 40, 0.5), 3.14);
 }
 
 void TestBounce::historyText()

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QtTest>
 
@@ -365,6 +366,47 @@ private slots:
         QCOMPARE(Module1::CurrentPlayer, 2);
         QVERIFY(!w->cBallButton1->isEnabled());
         QVERIFY(!attached(w->field.sScore));
+    }
+
+    // A course read with positions at the 32-bit limits: hole 1's tee "1e12"
+    // puts the ball at 2147483647 on both axes, its cup and objects lie there
+    // too and at the other extreme, walls run from end to end. Aiming draws
+    // the line in from the ball's side, the putt sends the ball among the
+    // objects there (cup and water among them) until it rests, and the miniature
+    // draws the field.
+    void positionsAtTheLimits()
+    {
+        QVERIFY(FieldTestKit::Kit::useCourseText(readFixture(QStringLiteral("play/out-of-reach.vmg"))));
+        startRound(w, 1);
+        w->Timer4->stop();
+        w->Timer7->stop();
+        QCOMPARE(ballCorner(), QPoint(INT_MAX, INT_MAX));
+
+        QVERIFY(w->Event_MouseDown(240, 190));
+        w->Event_MouseDrag(250, 200);
+        QVERIFY(attached(w->sLine));
+        // The ball's centre lies far down and to the right: the line comes in
+        // from there at 45 degrees and ends at the pointer.
+        const auto ink = [&](int x, int y) { return (w->sLine->Image->pixel(x, y) & 0xFFFFFFu) == 0; };
+        QVERIFY(ink(300, 250));
+        QVERIFY(ink(400, 350));
+        QVERIFY(!ink(200, 150));
+        QVERIFY(!ink(100, 50));
+
+        w->Event_MouseUp(250, 200);
+        QVERIFY(w->inshot);
+        swing(w);
+        QVERIFY(!w->inshot);
+        QVERIFY(golfer(1).GetHoleScore(1) >= 1);
+
+        // The miniature: the diagonal wall from end to end crosses it, nothing else of hole 1 shows.
+        PicturePtr mini = Picture::create(500, 400);
+        {
+            QPainter g(&mini->mutableImage());
+            w->DrawMiniScreen(&g, false);
+        }
+        QCOMPARE(mini->pixel(200, 200) & 0xFFFFFFu, 0xFFFFFFu & qRgb(222, 204, 133));
+        QCOMPARE(mini->pixel(100, 300) & 0xFFFFFFu, 0x0F9100u);
     }
 
     void bannerOnTheField_data()

@@ -6,6 +6,7 @@
 #include "support/ScriptedRandom.h"
 
 #include <QtTest>
+#include <limits>
 #include <cmath>
 
 class tst_PuttInput : public QObject
@@ -128,6 +129,47 @@ private slots:
         const PicturePtr line = PuttInput::aimLinePicture(200, 300, cx + dx, cy + dy);
         QCOMPARE(QColor(line->pixel(cx, cy)), QColor(0, 0, 0));
         QCOMPARE(QColor(line->pixel(cx + dx, cy + dy)), QColor(0, 0, 0));
+    }
+
+    // A ball anywhere in 32 bits (a tee read from a course puts it there):
+    // the putt leaves straight away from the pointer at the capped distance,
+    // and the aim line comes in from the ball's side to the pointer.
+    void ballAtTheLimits_data()
+    {
+        constexpr int Max = std::numeric_limits<int>::max(), Min = std::numeric_limits<int>::min();
+        QTest::addColumn<QPoint>("ball");
+        QTest::addColumn<QPoint>("pointer");
+        QTest::newRow("far down-right") << QPoint(Max, Max) << QPoint(250, 200);
+        QTest::newRow("far right, level") << QPoint(Max, 195) << QPoint(250, 200);
+        QTest::newRow("far up-left") << QPoint(Min, Min) << QPoint(250, 200);
+        QTest::newRow("far down-left") << QPoint(Min, Max) << QPoint(100, 300);
+    }
+
+    void ballAtTheLimits()
+    {
+        QFETCH(QPoint, ball);
+        QFETCH(QPoint, pointer);
+        const double cx = double(ball.x()) + 5, cy = double(ball.y()) + 5;
+        ScriptedRandom random;
+        random.answers.assign(2, 1);
+        const PuttInput::Shot shot = PuttInput::release(ball.x(), ball.y(), pointer.x(), pointer.y(), false, false, random);
+        QCOMPARE(shot.distance, PuttInput::DistanceCap);
+        const double expected = std::atan2(cy - pointer.y(), cx - pointer.x());
+        const double turn = std::remainder(shot.angle - expected, 2 * M_PI);
+        QVERIFY2(std::fabs(turn) < 0.002, qPrintable(QStringLiteral("off by %1").arg(turn)));
+
+        const PicturePtr line = PuttInput::aimLinePicture(ball.x(), ball.y(), pointer.x(), pointer.y());
+        const double length = std::hypot(cx - pointer.x(), cy - pointer.y());
+        const auto at = [&](double t) {
+            return QPoint(int(std::lround(pointer.x() + t * (cx - pointer.x()) / length)),
+                          int(std::lround(pointer.y() + t * (cy - pointer.y()) / length)));
+        };
+        const auto ink = [&](QPoint p) { return (line->pixel(p.x(), p.y()) & 0xFFFFFFu) == 0; };
+        QVERIFY(ink(pointer));
+        QVERIFY(ink(at(50)));
+        QVERIFY(ink(at(90)));
+        QVERIFY(!ink(at(-50)));
+        QVERIFY(!ink(at(-90)));
     }
 
     void powerReading_data()

@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -167,6 +168,32 @@ private slots:
         QCOMPARE(rgb(image, 251, 251), PlainGreen);
         QCOMPARE(rgb(image, 405, 305), FieldTestKit::kindColour(1, 3) & 0xFFFFFFu);
         QCOMPARE(rgb(image, 206, 206), 0u);
+    }
+
+    // Positions read from a course may be any 32-bit value: what lies out of
+    // reach draws nothing, and a wall from one end of the range to the other
+    // crosses the picture as a shorter wall on its line does.
+    void positionsAtTheLimits()
+    {
+        constexpr int Max = std::numeric_limits<int>::max(), Min = std::numeric_limits<int>::min();
+        field->myBoards = {wall(-100, -100, 600, 600)};
+        field->sHole->X = 600;
+        Module1::myTeeBox->StartX = 600;
+        const QImage expected = draw(true);
+
+        field->myBoards = {wall(Min, Min, Max, Max), wall(Max, Max, Max, Max), wall(Min, Max, Min, Min)};
+        for (auto *list : {&field->mySand, &field->myHills, &field->myClipart, &field->myRocks})
+            *list = {object(1, Max, Max), object(1, Min, Min), object(1, Max - 3, Min + 1)};
+        auto sprite = std::make_shared<Sprite>();
+        sprite->Image = Picture::create(20, 20);
+        sprite->Image->mutableImage().fill(QColor(200, 10, 10));
+        field->myMisc = {object(1, Max, Max), object(1, Min, Max)};
+        field->sMisc = {sprite, sprite};
+        field->sHole->X = Max;
+        field->sHole->Y = Max - 5;
+        Module1::myTeeBox->StartX = Max - 10;
+        Module1::myTeeBox->StartY = Min;
+        QCOMPARE(draw(true), expected);
     }
 
     // A text of blanks still gets its (opaque) box; an empty text none.
