@@ -8,13 +8,7 @@ tools=${1:?usage: tst_compile_keeping_warnings.sh TOOLS_DIR CXX NINJA}
 cxx=${2:?}
 ninja=${3:?}
 launcher=$tools/compile-keeping-warnings
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 
 warning='int f() { int unused = 0; return 1; }'
 clean='int f() { return 1; }'
@@ -87,8 +81,4 @@ status=$?
 [ "$status" -eq 1 ] || fail "a failed compile returned $status, not the compiler's 1"
 grep -q "error" "$dir/said" || fail "a failed compile did not show the compiler's error"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "compile-keeping-warnings: all checks passed"
+finish "compile-keeping-warnings: all checks passed"

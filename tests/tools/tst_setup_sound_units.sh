@@ -7,13 +7,7 @@
 #   tst_setup_sound_units.sh SETUP
 set -uo pipefail
 setup=${1:?usage: tst_setup_sound_units.sh SETUP}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 
 # The fakes keep their state in $FAKE_STATE: installed/<package> and
 # enabled/<unit>.
@@ -107,8 +101,4 @@ check no_server '' '' 'pipewire-pulse.service pipewire-pulse.socket pulseaudio.s
 check both_installed 'pulseaudio pipewire-pulse' 'pulseaudio.socket pulseaudio.service' \
   'pulseaudio.service pulseaudio.socket ' quiet
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "scripts/setup: the sound units of every machine are as wanted"
+finish "scripts/setup: the sound units of every machine are as wanted"
